@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// A settings file in the INI layout: [Section] lines followed by key=value lines. Every call
+// opens the file by name, so a missing file reads as defaults and the first write creates
+// it. Sections and keys match without regard to case; the file is UTF-8; integers are
+// written as decimal text and Booleans as 1 and 0. Writes replace the file atomically.
+class TIniFile
+{
+public:
+    explicit TIniFile(QString fileName);
+
+    QString fileName() const { return m_fileName; }
+    bool exists() const;
+
+    QString readString(const QString &section, const QString &key, const QString &def = {}) const;
+    int readInteger(const QString &section, const QString &key, int def) const;
+    bool readBool(const QString &section, const QString &key, bool def) const;
+    bool valueExists(const QString &section, const QString &key) const;
+    bool sectionExists(const QString &section) const;
+    QStringList readSection(const QString &section) const; // keys in file order
+
+    bool writeString(const QString &section, const QString &key, const QString &value);
+    bool writeInteger(const QString &section, const QString &key, int value);
+    bool writeBool(const QString &section, const QString &key, bool value);
+    bool eraseSection(const QString &section);
+    bool deleteKey(const QString &section, const QString &key);
+
+    QString lastError() const { return m_error; }
+
+private:
+    struct Entry
+    {
+        QString key;
+        QString value;
+    };
+    struct Section
+    {
+        QString name;
+        QList<Entry> entries;
+    };
+    QList<Section> load() const;
+    bool save(const QList<Section> &sections);
+
+    QString m_fileName;
+    QString m_error;
+};

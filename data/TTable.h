@@ -1,0 +1,149 @@
+#pragma once
+
+#include "data/Schema.h"
+#include "data/TDataSet.h"
+
+#include <QCache>
+#include <QPointer>
+#include <QSqlQuery>
+#include <QStringList>
+#include <QVariant>
+
+class TDatabase;
+
+// One table object: a table of the store seen in the order of an index (or of a field list),
+// optionally limited to the rows of the master's current member, with a current row that
+// can be read, edited, appended, posted and deleted. Every post and delete is committed at
+// once unless a TTransaction is open.
+class TTable : public TDataSet
+{
+    Q_OBJECT
+public:
+    enum class State { Inactive, Browse, Edit, Insert };
+
+    TTable(TDatabase &db, const QString &tableName, QObject *parent = nullptr);
+    ~TTable() override;
+
+    QString tableName() const { return m_name; }
+    TDatabase &database() const { return m_db; }
+
+    // Active order: a secondary index by name (empty = the primary index), or a list of
+    // fields separated by ';'. Setting one clears the other. Keeps the current row.
+    void setIndexName(const QString &indexName);
+    QString indexName() const { return m_indexName; }
+    void setIndexFieldNames(const QString &fieldNames);
+    QString indexFieldNames() const { return m_indexFieldNames; }
+    // the fields of the active order
+    QStringList orderFields() const;
+
+    // Only the rows whose `field` equals the master's current `masterField`.
+    void setMasterSource(TTable *master, const QString &field = QStringLiteral("Gono"),
+                         const QString &masterField = QStringLiteral("Gono"));
+    TTable *masterSource() const { return m_master; }
+
+    bool open();
+    void close();
+    bool isActive() const override { return m_state != State::Inactive; }
+    State state() const { return m_state; }
+    QString lastError() const { return m_error; }
+
+    // navigation
+    bool first();
+    bool last();
+    bool next(); // at the last row: stays there and sets eof()
+    bool prior();
+    bool eof() const { return m_eof || m_keys.isEmpty(); }
+    bool bof() const { return m_bof || m_keys.isEmpty(); }
+    bool isEmpty() const { return m_keys.isEmpty(); }
+    int recordCount() const override { return int(m_keys.size()); }
+    int recNo() const { return m_pos + 1; } // 1-based, 0 when empty
+    int currentIndex() const override { return m_pos; }
+    bool moveTo(int row) override;
+    qint64 rowId() const; // identity of the current row, -1 when none
+    bool gotoRowId(qint64 id);
+
+    // First row in the active order whose fields equal the values (case-insensitive for
+    // text; with partial, text fields need only begin with the value). Moves there.
+    bool locate(const QString &field, const QVariant &value, bool partial = false);
+    bool locate(const QStringList &fields, const QVariantList &values, bool partial = false);
+    // First row at or after the key in the order of the active index; the last row when
+    // every key is smaller.
+    bool findNearest(const QVariantList &keyValues);
+    // Row whose active-index fields equal the key exactly.
+    bool findKey(const QVariantList &keyValues);
+
+    // field access by name (case-insensitive)
+    bool hasField(const QString &field) const { return fieldIndex(field) >= 0; }
+    QVariant value(const QString &field) const;
+    QString text(const QString &field) const;
+    double num(const QString &field) const;
+    qint64 integer(const QString &field) const;
+    bool boolean(const QString &field) const;
+    bool isNull(const QString &field) const;
+    // Only in edit or insert state. Text is cut to the field's size in CP949 bytes.
+    bool setValue(const QString &field, const QVariant &value);
+    bool setText(const QString &field, const QString &value) { return setValue(field, value); }
+    bool setNum(const QString &field, double value) { return setValue(field, value); }
+    bool setInteger(const QString &field, qint64 value) { return setValue(field, value); }
+    bool setBoolean(const QString &field, bool value) { return setValue(field, value); }
+    bool clearField(const QString &field) { return setValue(field, QVariant()); }
+    bool isModified(const QString &field) const;
+
+    // editing
+    bool append(); // a new row after the others; a linked detail gets the master's key
+    bool edit();
+    bool post();
+    void cancel();
+    bool deleteRecord();
+    bool refresh();
+    bool emptyTable();
+    // Posts a pending edit or insert; true when the table is in browse state afterwards.
+    bool checkBrowseMode();
+
+    QVector<QVariant> rowValues(int row) const override;
+    QVector<QVariant> currentValues() const;
+
+signals:
+    void stateChanged();
+    void afterPost();
+    void afterDelete();
+
+private:
+    void loadFields();
+    QString orderClause() const;
+    QString whereClause() const; // "" or "WHERE ..."
+    QVariant linkValue() const;
+    bool loadKeys();
+    bool fetchCurrent();
+    bool positionAt(int pos);
+    bool reloadAndFind(qint64 id, int fallback);
+    bool fail(const QSqlQuery &q);
+    QVariant converted(int col, const QVariant &value) const;
+    void setState(State s);
+    void onMasterChanged();
+    QString quotedTable() const;
+    QString selectList() const;
+
+    TDatabase &m_db;
+    QString m_name;
+    const Schema::TableDef *m_def = nullptr;
+    QString m_indexName;
+    QString m_indexFieldNames;
+    QPointer<TTable> m_master;
+    QString m_linkField;
+    QString m_masterField;
+    QVariant m_linkValue;
+    bool m_linked = false;
+
+    State m_state = State::Inactive;
+    QString m_error;
+    QVector<qint64> m_keys;
+    int m_pos = -1;
+    bool m_eof = false;
+    bool m_bof = false;
+    QVector<QVariant> m_buf;
+    QVector<bool> m_modified;
+    QVector<QVariant> m_saved; // the row as it was before edit()
+    mutable QCache<qint64, QVector<QVariant>> m_cache;
+    mutable QSqlQuery m_rowQuery;
+};
