@@ -1,0 +1,7 @@
+#include "core/LoginState.h"
+
+LoginState &Login()
+{
+    static LoginState state;
+    return state;
+}
