@@ -1,1 +1,55 @@
-int main() { return 0; }
+// Fitmora+: membership management for fitness clubs.
+#include "app/uMain.h"
+#include "app/uSplash.h"
+#include "core/LoginState.h"
+#include "core/uLogIn.h"
+#include "data/DbCreate.h"
+#include "data/uDm.h"
+#include "platform/InstanceGuard.h"
+#include "uicommon/WidgetPrompter.h"
+
+#include "BuildConfig.h"
+
+#include <QApplication>
+
+int main(int argc, char *argv[])
+{
+    // one copy per machine; a second one ends without a word
+    InstanceGuard guard;
+    if (!guard.acquired())
+        return 0;
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Fitmora+"));
+    QApplication::setApplicationVersion(QStringLiteral(FIT_VERSION_TEXT));
+    WidgetPrompter prompter;
+
+    TFrmSplash splash;
+    splash.show();
+    app.processEvents();
+
+    const DbCreate::Outcome created = DbCreate::run(QDate::currentDate());
+    if (!created.ok) {
+        splash.hide();
+        if (!created.message.isEmpty())
+            prompter.error(created.message);
+        return 1;
+    }
+
+    QApplication::setApplicationDisplayName(QStringLiteral("Fitmora+"));
+    TDm dm;
+    if (!dm.open(created.dataFolder)) {
+        splash.hide();
+        prompter.error(dm.lastError());
+        return 1;
+    }
+
+    TFrmMain main(dm, prompter);
+    splash.finish(&main);
+    {
+        TFrmLogIn login(dm, prompter);
+        login.exec();
+    }
+    main.show();
+    return app.exec();
+}

@@ -4,7 +4,7 @@
 #include <QStringList>
 #include <QTableView>
 
-class TDataSet;
+#include "data/TDataSet.h"
 class TDataSetModel;
 class TIniFile;
 

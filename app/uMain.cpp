@@ -1,0 +1,221 @@
+#include "app/uMain.h"
+
+#include "app/uAbout.h"
+#include "core/AppPaths.h"
+#include "core/Closing.h"
+#include "core/LoginState.h"
+#include "core/Prompter.h"
+#include "core/SaleInfo.h"
+#include "core/uLogIn.h"
+#include "core/uSetup.h"
+#include "core/uUser.h"
+#include "core/uUserList.h"
+#include "data/uDm.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QTimer>
+
+QString ProgramVersionText()
+{
+    const QString v = QCoreApplication::applicationVersion();
+    return v.isEmpty() ? QStringLiteral("알수없음") : v;
+}
+
+TFrmMain::TFrmMain(TDm &dm, Prompter &prompter, QWidget *parent)
+    : QMainWindow(parent)
+    , m_dm(dm)
+    , m_prompter(prompter)
+{
+    setObjectName(QStringLiteral("FrmMain"));
+    m_background = new QLabel(this);
+    m_background->setAlignment(Qt::AlignCenter);
+    m_background->setScaledContents(true);
+    m_background->setStyleSheet(QStringLiteral("background: #2d5d8c;"));
+    setCentralWidget(m_background);
+
+    static const struct
+    {
+        int width;
+        Qt::Alignment align;
+        const char *text;
+    } panels[] = {{50, Qt::AlignCenter, "관리자"}, {100, Qt::AlignCenter, ""},
+                  {50, Qt::AlignLeft, "권한"},     {80, Qt::AlignLeft, ""},
+                  {50, Qt::AlignCenter, "판매자"}, {200, Qt::AlignLeft, ""},
+                  {150, Qt::AlignLeft, ""},        {100, Qt::AlignLeft, ""}};
+    for (const auto &p : panels) {
+        auto *label = new QLabel(QString::fromUtf8(p.text), this);
+        label->setFixedWidth(p.width);
+        label->setAlignment(p.align | Qt::AlignVCenter);
+        label->setFrameShape(QFrame::Panel);
+        label->setFrameShadow(QFrame::Sunken);
+        statusBar()->addWidget(label);
+        m_panels.append(label);
+    }
+    // the last panel stretches over what is left, so the data path can be read
+    m_panels.last()->setMinimumWidth(100);
+    m_panels.last()->setMaximumWidth(QWIDGETSIZE_MAX);
+    buildMenu();
+}
+
+TFrmMain::~TFrmMain() = default;
+
+QLabel *TFrmMain::statusPanel(int i) const
+{
+    return m_panels.value(i);
+}
+
+QAction *TFrmMain::action(const QString &caption) const
+{
+    const auto all = menuBar()->findChildren<QAction *>();
+    for (QAction *a : all)
+        if (a->text() == caption)
+            return a;
+    return nullptr;
+}
+
+QMenu *TFrmMain::menu(const QString &caption) const
+{
+    const auto menus = menuBar()->findChildren<QMenu *>();
+    for (QMenu *m : menus)
+        if (m->title() == caption)
+            return m;
+    return nullptr;
+}
+
+void TFrmMain::buildMenu()
+{
+    QMenuBar *bar = menuBar();
+    auto item = [this](QMenu *m, const char *caption, void (TFrmMain::*slot)()) {
+        QAction *a = m->addAction(QString::fromUtf8(caption));
+        connect(a, &QAction::triggered, this, slot);
+        return a;
+    };
+    QMenu *manage = bar->addMenu(QStringLiteral("관     리"));
+    item(manage, "로그 오프", &TFrmMain::menuLogOffClick);
+    item(manage, "종  료", &TFrmMain::menuQuitClick);
+    bar->addMenu(QStringLiteral("프로그램"));
+    QMenu *basics = bar->addMenu(QStringLiteral("기초항목"));
+    item(basics, "관리자 등록", &TFrmMain::menuManagerClick);
+    item(basics, "기초설정", &TFrmMain::menuSetupClick);
+    item(basics, "사용자", &TFrmMain::menuUserClick);
+    bar->addMenu(QStringLiteral("보고서"));
+    bar->addMenu(QStringLiteral("자료관리"));
+    QMenu *help = bar->addMenu(QStringLiteral("도움말"));
+    item(help, "About", &TFrmMain::menuAboutClick);
+}
+
+bool TFrmMain::event(QEvent *event)
+{
+    const bool r = QMainWindow::event(event);
+    if (event->type() == QEvent::WindowActivate && !m_activated) {
+        m_activated = true; // runs once
+        FormActivate();
+    }
+    return r;
+}
+
+void TFrmMain::FormActivate()
+{
+    if (!Login().LoggedIn) {
+        QTimer::singleShot(0, this, &QWidget::close);
+        return;
+    }
+    setWindowState(windowState() | Qt::WindowMaximized);
+    const QString picture = AppPaths::inProgram(QStringLiteral("pic/main.jpg"));
+    if (QFileInfo::exists(picture)) {
+        QPixmap pix(picture);
+        if (!pix.isNull())
+            m_background->setPixmap(pix);
+    }
+    const SaleInfo seller = SaleInfo::read();
+    setWindowTitle(m_dm.DbUser->isEmpty() ? QString() : m_dm.DbUser->text(QStringLiteral("Sangho")));
+    m_panels[5]->setText(seller.Name + QStringLiteral("Tel:") + seller.Tel);
+    m_panels[6]->setText(QStringLiteral(" 버전 : ") + ProgramVersionText());
+    m_panels[7]->setText(QStringLiteral(" 데이터 경로 : ") + m_dm.dataFolder());
+    applyLogin();
+    QCoreApplication::processEvents();
+}
+
+void TFrmMain::applyLogin()
+{
+    m_panels[1]->setText(Login().LoginName);
+    m_panels[3]->setText(Login().LoginLevel);
+    const bool restricted = Login().restricted();
+    for (const char *caption : {"회원 관리", "금전 출납", "프로그램 등록", "기초설정"}) {
+        if (QAction *a = action(QString::fromUtf8(caption)))
+            a->setEnabled(caption == QByteArray("회원 관리") || !restricted);
+    }
+    if (QMenu *reports = menu(QStringLiteral("보고서")))
+        reports->menuAction()->setEnabled(!restricted);
+}
+
+void TFrmMain::menuLogOffClick()
+{
+    if (m_login) {
+        m_login();
+    } else {
+        TFrmLogIn dlg(m_dm, m_prompter, this);
+        dlg.exec();
+    }
+    if (Login().LoggedIn)
+        applyLogin();
+    else
+        close();
+}
+
+void TFrmMain::menuQuitClick()
+{
+    close();
+}
+
+void TFrmMain::menuManagerClick()
+{
+    TFrmUserList dlg(m_dm, m_prompter, this);
+    dlg.exec();
+}
+
+void TFrmMain::menuSetupClick()
+{
+    TFrmSetup dlg(m_dm, m_prompter, this);
+    if (dlg.exec() == QDialog::Accepted)
+        m_dm.DbSetUp->post();
+    else
+        m_dm.DbSetUp->cancel();
+}
+
+void TFrmMain::menuUserClick()
+{
+    TFrmUser dlg(m_dm, m_prompter, this);
+    dlg.exec();
+}
+
+void TFrmMain::menuAboutClick()
+{
+    TFrmAbout dlg(this);
+    dlg.exec();
+}
+
+void TFrmMain::closeEvent(QCloseEvent *event)
+{
+    if (!m_closingDone && Login().LoggedIn) {
+        m_closingDone = true;
+        const QDate today = QDate::currentDate();
+        Closing::writeLastRun(today);
+        // the backup window makes the archive by itself; without one nothing is recorded
+        if (m_autoBackup && Closing::backupDue(m_dm, today)) {
+            Closing::markBackup(m_dm, today);
+            m_autoBackup();
+        }
+    }
+    event->accept();
+}
+
+void TFrmMain::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+}

@@ -1,0 +1,51 @@
+#include "core/Closing.h"
+
+#include "core/AppPaths.h"
+#include "core/IniFile.h"
+#include "core/Routines.h"
+#include "data/uDm.h"
+
+namespace Closing {
+
+void writeLastRun(const QDate &today)
+{
+    TIniFile ini(AppPaths::settingsFile());
+    const QString section = QStringLiteral("LastExec");
+    const QString now = DateText(today);
+    if (!ini.exists()) {
+        ini.writeString(section, QStringLiteral("0"), now);
+        ini.writeString(section, QStringLiteral("1"), QStringLiteral("False"));
+        return;
+    }
+    const QString previous = ini.readString(section, QStringLiteral("0"));
+    ini.writeString(section, QStringLiteral("0"), now);
+    if (now.left(4) != previous.left(4))
+        ini.writeString(section, QStringLiteral("1"), QStringLiteral("False"));
+}
+
+bool backupDue(TDm &dm, const QDate &today)
+{
+    TTable *setup = dm.DbSetUp;
+    if (setup->isEmpty())
+        return false;
+    QDate d = TextToDate(setup->text(QStringLiteral("BackupDate")));
+    if (!d.isValid())
+        d = today;
+    const qint64 days = DaysBetween(today, d);
+    return std::abs(days) >= setup->num(QStringLiteral("BackupChk"));
+}
+
+bool markBackup(TDm &dm, const QDate &today)
+{
+    TTable *setup = dm.DbSetUp;
+    if (setup->isEmpty() || !setup->edit())
+        return false;
+    setup->setText(QStringLiteral("BackupDate"), DateText(today));
+    if (!setup->post()) {
+        setup->cancel();
+        return false;
+    }
+    return true;
+}
+
+} // namespace Closing

@@ -1,0 +1,57 @@
+#include "core/uUserInput.h"
+
+#include "core/Login.h"
+#include "core/Prompter.h"
+#include "data/uDm.h"
+#include "ui_uUserInput.h"
+#include "uicommon/FieldBinder.h"
+#include "uicommon/KeyNav.h"
+
+TFrmUserInput::TFrmUserInput(TDm &dm, Prompter &prompter, QWidget *parent)
+    : QDialog(parent)
+    , m_ui(std::make_unique<Ui::TFrmUserInput>())
+    , m_binder(std::make_unique<FieldBinder>(dm.DbUserList))
+    , m_dm(dm)
+    , m_prompter(prompter)
+{
+    m_ui->setupUi(this);
+    m_binder->bind(m_ui->edName, QStringLiteral("dName"));
+    m_binder->bind(m_ui->cbLevel, QStringLiteral("Level"));
+    m_binder->load();
+    KeyNav::install(this);
+    connect(m_ui->btnOk, &QPushButton::clicked, this, &TFrmUserInput::btnOkClick);
+    connect(m_ui->btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+TFrmUserInput::~TFrmUserInput() = default;
+
+void TFrmUserInput::setLevelEnabled(bool enabled)
+{
+    m_ui->cbLevel->setEnabled(enabled);
+}
+
+void TFrmUserInput::setNameEnabled(bool enabled)
+{
+    m_ui->edName->setEnabled(enabled);
+}
+
+void TFrmUserInput::btnOkClick()
+{
+    TTable *users = m_dm.DbUserList;
+    m_binder->store();
+    const OpResult r =
+        StaffAccounts::saveEntry(*users, m_ui->edPasswd->text(), m_ui->edConfirm->text());
+    if (!r) {
+        m_prompter.info(r.message);
+        return;
+    }
+    accept();
+}
+
+void TFrmUserInput::done(int result)
+{
+    // closing in any way but OK leaves nothing half-made
+    if (result != QDialog::Accepted)
+        m_dm.DbUserList->cancel();
+    QDialog::done(result);
+}
