@@ -1,0 +1,309 @@
+#include "TestEnv.h"
+
+#include "core/AppPaths.h"
+#include "core/IniFile.h"
+#include "data/DbCreate.h"
+#include "data/Schema.h"
+#include "data/StoreConfig.h"
+#include "data/TDatabase.h"
+#include "data/TTable.h"
+#include "data/uDm.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSqlQuery>
+#include <QTest>
+
+namespace {
+
+struct Column
+{
+    QString name;
+    QString type;
+};
+
+QList<Column> columns(TDatabase &db, const QString &table)
+{
+    QList<Column> out;
+    QSqlQuery q(db.db());
+    q.exec(QStringLiteral("PRAGMA table_info(\"%1\")").arg(table));
+    while (q.next())
+        out.append({q.value(1).toString(), q.value(2).toString()});
+    return out;
+}
+
+// index name -> "field[ DESC],..."
+QMap<QString, QString> indexes(TDatabase &db, const QString &table)
+{
+    QMap<QString, QString> out;
+    for (const QString &name : db.indexNames(table)) {
+        QSqlQuery q(db.db());
+        q.exec(QStringLiteral("PRAGMA index_xinfo(\"%1\")").arg(name));
+        QStringList parts;
+        while (q.next()) {
+            if (q.value(5).toInt() == 0)
+                continue; // the row id at the end of every index
+            parts << q.value(2).toString() + (q.value(3).toInt() ? QStringLiteral(" DESC") : QString());
+        }
+        out.insert(name, parts.join(QLatin1Char(',')));
+    }
+    return out;
+}
+
+// A data folder as an older version left it: the given tables, made by hand.
+void makeOldTable(TDatabase &db, const QString &sql)
+{
+    QVERIFY2(db.exec(sql), qPrintable(db.lastError()));
+}
+
+} // namespace
+
+class tst_DbCreate : public QObject
+{
+    Q_OBJECT
+private slots:
+    void emptyProgramFolder()
+    {
+        TestEnv env;
+        QVERIFY(env.createData(QDate(2024, 3, 9)));
+        QVERIFY(QFileInfo(env.dataFolder()).isDir());
+        QVERIFY(QFileInfo(env.path("Images")).isDir());
+        QCOMPARE(StoreConfig::aliasParams("FmData").value("PATH"), env.dataFolder());
+        QCOMPARE(TIniFile(AppPaths::settingsFile()).readInteger("VerInfo", "Ver", 0), 330);
+
+        TDatabase db;
+        QVERIFY(db.open(env.dataFolder()));
+        QCOMPARE(Schema::tables().size(), 25);
+        for (const Schema::TableDef &t : Schema::tables()) {
+            const QList<Column> cols = columns(db, t.name);
+            QCOMPARE(cols.size(), t.fields.size());
+            for (int i = 0; i < cols.size(); ++i)
+                QCOMPARE(cols.at(i).name, t.fields.at(i).name);
+            QCOMPARE(indexes(db, t.name).size(),
+                     t.indexes.size() + (t.primary.name.isEmpty() ? 0 : 1));
+        }
+        // spot checks of the layout the rest of the program relies on
+        const QMap<QString, QString> visit = indexes(db, "Visit");
+        QCOMPARE(visit.value("Visit_IGono_InDate"), QStringLiteral("Gono,InDate DESC"));
+        QCOMPARE(indexes(db, "RacaUsed").value("RacaUsed_IGono_GDate"),
+                 QStringLiteral("Gono,GDate"));
+        QCOMPARE(indexes(db, "Account").value("Account_iGDate"), QStringLiteral("GDate,Num"));
+        QCOMPARE(columns(db, "Gomast").size(), 51);
+        QCOMPARE(columns(db, "Gomast").last().name, QStringLiteral("Memo"));
+        QCOMPARE(columns(db, "Gomast").at(6).type, QStringLiteral("VARCHAR(8)"));
+
+        TTable setup(db, "Setup");
+        QVERIFY(setup.open());
+        QCOMPARE(setup.recordCount(), 1);
+        QCOMPARE(setup.text("Reader"), QStringLiteral("KBWedge"));
+        QCOMPARE(setup.text("Port"), QStringLiteral("NONE"));
+        QCOMPARE(setup.num("ReadEnd"), 5.0);
+        QCOMPARE(setup.num("CashRate"), 10.0);
+        QCOMPARE(setup.num("CreditRate"), 5.0);
+        QCOMPARE(setup.num("BirthChk"), 1.0);
+        QCOMPARE(setup.num("BackupChk"), 0.0);
+        QCOMPARE(setup.text("BackupDate"), QStringLiteral("2024-03-09"));
+        QCOMPARE(setup.text("Printer"), QStringLiteral("NONE"));
+        QCOMPARE(setup.boolean("PrinterUse"), false);
+        QCOMPARE(setup.text("BackupPath"), env.path("Backup"));
+
+        // a second start changes nothing
+        setup.close();
+        QVERIFY(env.createData(QDate(2024, 3, 10)));
+        QVERIFY(setup.open());
+        QCOMPARE(setup.recordCount(), 1);
+        QCOMPARE(setup.text("BackupDate"), QStringLiteral("2024-03-09"));
+    }
+
+    void upgradeFromVersionOne()
+    {
+        TestEnv env;
+        QDir().mkpath(env.dataFolder());
+        {
+            TDatabase db;
+            QVERIFY(db.open(env.dataFolder()));
+            db.exec(QStringLiteral("PRAGMA application_id = %1").arg(TDatabase::ApplicationId));
+            // the member table of the first version, without the time window and photo
+            makeOldTable(db, "CREATE TABLE Gomast (No INTEGER PRIMARY KEY AUTOINCREMENT, "
+                             "Gono VARCHAR(20) COLLATE NOCASE DEFAULT '', Name VARCHAR(20) "
+                             "COLLATE NOCASE DEFAULT '', Status VARCHAR(10) COLLATE NOCASE "
+                             "DEFAULT '')");
+            makeOldTable(db, "INSERT INTO Gomast (Gono, Name) VALUES ('00001', 'Kim')");
+            makeOldTable(db, "CREATE TABLE Setup (No INTEGER PRIMARY KEY AUTOINCREMENT, "
+                             "Reader VARCHAR(10) COLLATE NOCASE DEFAULT '')");
+            makeOldTable(db, "CREATE TABLE Temp (Gdate VARCHAR(10) COLLATE NOCASE DEFAULT '', "
+                             "ProPayCash FLOAT)");
+            makeOldTable(db, "CREATE TABLE Emoticon (Num INTEGER PRIMARY KEY AUTOINCREMENT, "
+                             "Gubun INTEGER, aText VARCHAR(80) COLLATE NOCASE DEFAULT '')");
+            makeOldTable(db, "INSERT INTO Emoticon (Gubun, aText) VALUES (1, 'hello')");
+            makeOldTable(db, "CREATE TABLE Account (No INTEGER PRIMARY KEY AUTOINCREMENT, "
+                             "GDate VARCHAR(10) COLLATE NOCASE DEFAULT '', Inpay FLOAT)");
+            makeOldTable(db, "CREATE INDEX Account_iGDate ON Account (GDate, No)");
+            makeOldTable(db, "INSERT INTO Account (GDate, Inpay) VALUES ('2009-01-02', 5000)");
+        }
+        QFile ini(AppPaths::settingsFile());
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write("[VerInfo]\nVer=1\n");
+        ini.close();
+
+        QVERIFY(env.createData());
+        TDatabase db;
+        QVERIFY(db.open(env.dataFolder()));
+        const QList<Column> gomast = columns(db, "Gomast");
+        QCOMPARE(gomast.size(), 7);
+        QCOMPARE(gomast.at(4).name, QStringLiteral("StartTime"));
+        QCOMPARE(gomast.at(5).name, QStringLiteral("EndTime"));
+        QCOMPARE(gomast.at(6).name, QStringLiteral("imgpath"));
+        QCOMPARE(gomast.at(6).type, QStringLiteral("VARCHAR(255)"));
+        QCOMPARE(columns(db, "Setup").last().name, QStringLiteral("BackupPath"));
+        QCOMPARE(columns(db, "Temp").last().name, QStringLiteral("SalePayPoint"));
+        QCOMPARE(columns(db, "Emoticon").last().type, QStringLiteral("VARCHAR(90)"));
+        QCOMPARE(columns(db, "Account").first().name, QStringLiteral("Num"));
+        QCOMPARE(indexes(db, "Account").value("Account_iGDate"), QStringLiteral("GDate,Num"));
+        QCOMPARE(TIniFile(AppPaths::settingsFile()).readInteger("VerInfo", "Ver", 0), 330);
+
+        // rows stay, and the upgraded member table works like a new one
+        TTable members(db, "Gomast");
+        QVERIFY(members.open());
+        QCOMPARE(members.text("Name"), QStringLiteral("Kim"));
+        QVERIFY(members.edit());
+        members.setText("imgpath", "00001.jpg");
+        members.setText("StartTime", "06:00");
+        QVERIFY(members.post());
+        QCOMPARE(members.text("imgpath"), QStringLiteral("00001.jpg"));
+        TTable emoticon(db, "Emoticon");
+        QVERIFY(emoticon.open());
+        QCOMPARE(emoticon.text("aText"), QStringLiteral("hello"));
+        TTable account(db, "Account");
+        QVERIFY(account.open());
+        QCOMPARE(account.num("Inpay"), 5000.0);
+        // the other tables were made
+        QVERIFY(db.tableExists("Visit"));
+        QVERIFY(db.tableExists("Zipcode"));
+    }
+
+    void missingIndexRebuilt()
+    {
+        TestEnv env;
+        QVERIFY(env.createData());
+        {
+            TDatabase db;
+            QVERIFY(db.open(env.dataFolder()));
+            for (int i = 0; i < 3; ++i)
+                db.exec(QStringLiteral("INSERT INTO Visit (Gono, InDate) VALUES ('0000%1', "
+                                       "'2024-01-0%1')").arg(i + 1));
+            QVERIFY(db.exec("DROP INDEX Visit_IGono_InDate"));
+            QVERIFY(indexes(db, "Visit").isEmpty());
+        }
+        QVERIFY(env.createData());
+        TDatabase db;
+        QVERIFY(db.open(env.dataFolder()));
+        QCOMPARE(indexes(db, "Visit").value("Visit_IGono_InDate"),
+                 QStringLiteral("Gono,InDate DESC"));
+        QSqlQuery q(db.db());
+        QVERIFY(q.exec("SELECT COUNT(*) FROM Visit") && q.next());
+        QCOMPARE(q.value(0).toInt(), 3);
+    }
+
+    void settingsFileDeleted()
+    {
+        TestEnv env;
+        QVERIFY(env.createData());
+        QVERIFY(QFile::remove(AppPaths::settingsFile()));
+        // version 1 for creation, 2 for upgrade: the statements fail and are ignored
+        QVERIFY(env.createData());
+        TDatabase db;
+        QVERIFY(db.open(env.dataFolder()));
+        QCOMPARE(columns(db, "Gomast").size(), 51);
+        QCOMPARE(indexes(db, "Account").size(), 1);
+        QCOMPARE(TIniFile(AppPaths::settingsFile()).readInteger("VerInfo", "Ver", 0), 330);
+    }
+
+    void aliasPointingElsewhere()
+    {
+        TestEnv env;
+        const QString elsewhere = env.path("club/store/DATA");
+        QVERIFY(StoreConfig::addAlias("FmData", {{"TYPE", "STANDARD"}, {"PATH", elsewhere}},
+                                      nullptr));
+        QVERIFY(env.createData());
+        QVERIFY(QFileInfo::exists(elsewhere + "/fitdesk.db"));
+        QVERIFY(!QFileInfo::exists(env.dataFolder()));
+        QCOMPARE(DbCreate::photoFolderFor(elsewhere), env.path("club/store/Images/"));
+    }
+
+    void photoFolder_data()
+    {
+        QTest::addColumn<QString>("data");
+        QTest::addColumn<QString>("photos");
+        QTest::newRow("beside data") << "/opt/fit/Data" << "/opt/fit/Images/";
+        QTest::newRow("upper case") << "/opt/fit/DATA" << "/opt/fit/Images/";
+        QTest::newRow("no data component") << "/srv/club" << "/srv/club";
+        QTest::newRow("only whole components") << "/home/database/Data" << "/home/database/Images/";
+    }
+    void photoFolder()
+    {
+        QFETCH(QString, data);
+        QFETCH(QString, photos);
+        QCOMPARE(DbCreate::photoFolderFor(data), photos);
+    }
+
+    void refusesForeignDatabase_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<bool>("sqlite");
+        QTest::newRow("text file") << QByteArray("not a database at all\n") << false;
+        QTest::newRow("other program's database") << QByteArray() << true;
+    }
+    void refusesForeignDatabase()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(bool, sqlite);
+        TestEnv env;
+        QDir().mkpath(env.dataFolder());
+        const QString file = env.dataFolder() + "/fitdesk.db";
+        if (sqlite) {
+            TDatabase db;
+            QVERIFY(db.open(env.dataFolder()));
+            QVERIFY(db.exec("CREATE TABLE notes (x TEXT)"));
+            db.close();
+        } else {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(content);
+        }
+        QFile before(file);
+        QVERIFY(before.open(QIODevice::ReadOnly));
+        const QByteArray bytes = before.readAll();
+        before.close();
+        const DbCreate::Outcome o = DbCreate::run(QDate(2024, 1, 1));
+        QVERIFY(!o.ok);
+        QVERIFY(o.message.contains(QStringLiteral("이 프로그램의 데이터베이스가 아닙니다")));
+        QFile after(file);
+        QVERIFY(after.open(QIODevice::ReadOnly));
+        QCOMPARE(after.readAll(), bytes);
+    }
+
+    void dataFolderCannotBeMade()
+    {
+        TestEnv env;
+        QFile blocker(env.path("blocker"));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        QVERIFY(StoreConfig::addAlias("FmData", {{"PATH", env.path("blocker/Data")}}, nullptr));
+        const DbCreate::Outcome o = DbCreate::run(QDate(2024, 1, 1));
+        QVERIFY(!o.ok);
+        QCOMPARE(o.message, QStringLiteral("데이터 경로를 만들 수 없습니다."));
+    }
+
+    void aliasWithoutPath()
+    {
+        TestEnv env;
+        QVERIFY(StoreConfig::addAlias("FmData", {{"TYPE", "STANDARD"}}, nullptr));
+        const DbCreate::Outcome o = DbCreate::run(QDate(2024, 1, 1));
+        QVERIFY(!o.ok);
+        QCOMPARE(o.message, QStringLiteral("데이터 경로를 알 수 없습니다."));
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_DbCreate)
+#include "tst_DbCreate.moc"
