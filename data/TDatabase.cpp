@@ -49,6 +49,10 @@ void TDatabase::close()
         if (db.isOpen()) {
             while (m_depth > 0)
                 rollback();
+            // the table objects' prepared statements go before the connection does
+            const QList<TTable *> tables = m_tables;
+            for (TTable *t : tables)
+                t->close();
             db.close();
         }
     }

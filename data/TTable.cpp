@@ -179,11 +179,14 @@ bool TTable::open()
         m_error = QStringLiteral("테이블이 없습니다: %1").arg(m_name);
         return false;
     }
-    m_rowQuery = QSqlQuery(m_db.db());
-    m_rowQuery.setForwardOnly(true);
-    if (!m_rowQuery.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?")
-                                .arg(selectList(), quotedTable())))
-        return fail(m_rowQuery);
+    m_rowSql = QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(selectList(), quotedTable());
+    m_fast.reset(FastSql::handleOf(m_db.db()));
+    if (!m_fast.isValid()) {
+        m_rowQuery = QSqlQuery(m_db.db());
+        m_rowQuery.setForwardOnly(true);
+        if (!m_rowQuery.prepare(m_rowSql))
+            return fail(m_rowQuery);
+    }
     m_state = State::Browse;
     if (!loadKeys()) {
         m_state = State::Inactive;
@@ -207,6 +210,7 @@ void TTable::close()
     m_buf.clear();
     m_cache.clear();
     m_rowQuery = QSqlQuery();
+    m_fast.clear();
     notifyReset();
     notifyCurrent();
     emit stateChanged();
@@ -227,13 +231,24 @@ bool TTable::loadKeys()
     m_linkValue = linkValue();
     if (m_linked && m_linkValue.isNull())
         return true; // no current master row: no detail rows
+    const QString sql = keySql();
+    const QVariantList binds = m_linked ? QVariantList{m_linkValue} : QVariantList{};
+    if (m_fast.isValid()) {
+        if (!m_fast.run(sql, binds, [this](const FastSql::Row &r) {
+                m_keys.append(r.integer(0));
+                return true;
+            })) {
+            m_error = m_fast.error();
+            return false;
+        }
+        return true;
+    }
     QSqlQuery q(m_db.db());
     q.setForwardOnly(true);
-    if (!q.prepare(QStringLiteral("SELECT rowid FROM %1%2%3")
-                       .arg(quotedTable(), whereClause(), orderClause())))
+    if (!q.prepare(sql))
         return fail(q);
-    if (m_linked)
-        q.bindValue(0, m_linkValue);
+    for (int i = 0; i < binds.size(); ++i)
+        q.bindValue(i, binds.at(i));
     if (!q.exec())
         return fail(q);
     while (q.next())
@@ -241,21 +256,81 @@ bool TTable::loadKeys()
     return true;
 }
 
+bool TTable::readRow(qint64 id, QVector<QVariant> &values) const
+{
+    values.clear();
+    if (m_fast.isValid()) {
+        return m_fast.run(m_rowSql, {id}, [&](const FastSql::Row &r) {
+            const int n = int(m_fields.size());
+            values.resize(n);
+            for (int i = 0; i < n; ++i)
+                values[i] = r.value(i);
+            return false;
+        });
+    }
+    m_rowQuery.bindValue(0, id);
+    if (!m_rowQuery.exec())
+        return false;
+    if (m_rowQuery.next()) {
+        const int n = int(m_fields.size());
+        values.resize(n);
+        for (int i = 0; i < n; ++i)
+            values[i] = m_rowQuery.value(i);
+    }
+    m_rowQuery.finish();
+    return true;
+}
+
+QString TTable::keySql() const
+{
+    return QStringLiteral("SELECT rowid FROM %1%2%3").arg(quotedTable(), whereClause(), orderClause());
+}
+
+QString TTable::matchSql(const QString &where) const
+{
+    QString w = whereClause();
+    w = w.isEmpty() ? QStringLiteral(" WHERE ") : w + QStringLiteral(" AND ");
+    return QStringLiteral("SELECT rowid FROM %1%2%3%4 LIMIT 1").arg(quotedTable(), w, where, orderClause());
+}
+
+qint64 TTable::firstMatch(const QString &where, const QVariantList &binds)
+{
+    const QString sql = matchSql(where);
+    QVariantList all = m_linked ? QVariantList{m_linkValue} : QVariantList{};
+    all += binds;
+    qint64 found = -1;
+    if (m_fast.isValid()) {
+        if (!m_fast.run(sql, all, [&](const FastSql::Row &r) {
+                found = r.integer(0);
+                return false;
+            }))
+            m_error = m_fast.error();
+        return found;
+    }
+    QSqlQuery q(m_db.db());
+    q.setForwardOnly(true);
+    if (!q.prepare(sql)) {
+        fail(q);
+        return -1;
+    }
+    for (int i = 0; i < all.size(); ++i)
+        q.bindValue(i, all.at(i));
+    if (!q.exec()) {
+        fail(q);
+        return -1;
+    }
+    return q.next() ? q.value(0).toLongLong() : -1;
+}
+
 bool TTable::fetchCurrent()
 {
     m_buf.clear();
     if (m_pos < 0 || m_pos >= m_keys.size())
         return true;
-    m_rowQuery.bindValue(0, m_keys.at(m_pos));
-    if (!m_rowQuery.exec())
-        return fail(m_rowQuery);
-    if (m_rowQuery.next()) {
-        const int n = int(m_fields.size());
-        m_buf.resize(n);
-        for (int i = 0; i < n; ++i)
-            m_buf[i] = m_rowQuery.value(i);
+    if (!readRow(m_keys.at(m_pos), m_buf)) {
+        m_error = m_fast.isValid() ? m_fast.error() : m_rowQuery.lastError().text();
+        return false;
     }
-    m_rowQuery.finish();
     return true;
 }
 
@@ -381,23 +456,8 @@ bool TTable::locate(const QStringList &fieldNames, const QVariantList &values, b
             binds << converted(col, values.at(i));
         }
     }
-    QString where = whereClause();
-    where = where.isEmpty() ? QStringLiteral(" WHERE ") : where + QStringLiteral(" AND ");
-    QSqlQuery q(m_db.db());
-    q.setForwardOnly(true);
-    if (!q.prepare(QStringLiteral("SELECT rowid FROM %1%2%3%4 LIMIT 1")
-                       .arg(quotedTable(), where, terms.join(QStringLiteral(" AND ")),
-                            orderClause())))
-        return fail(q);
-    if (m_linked)
-        q.bindValue(0, m_linkValue);
-    for (int i = 0; i < binds.size(); ++i)
-        q.bindValue(i + (m_linked ? 1 : 0), binds.at(i));
-    if (!q.exec())
-        return fail(q);
-    if (!q.next())
-        return false;
-    return gotoRowId(q.value(0).toLongLong());
+    const qint64 id = firstMatch(terms.join(QStringLiteral(" AND ")), binds);
+    return id >= 0 && gotoRowId(id);
 }
 
 bool TTable::findNearest(const QVariantList &keyValues)
@@ -435,24 +495,11 @@ bool TTable::findNearest(const QVariantList &keyValues)
         binds << converted(fieldIndex(order.at(i).name), keyValues.at(i));
         alternatives << QLatin1Char('(') + conj.join(QStringLiteral(" AND ")) + QLatin1Char(')');
     }
-    QString where = whereClause();
-    where = where.isEmpty() ? QStringLiteral(" WHERE ") : where + QStringLiteral(" AND ");
-    QSqlQuery q(m_db.db());
-    q.setForwardOnly(true);
-    if (!q.prepare(QStringLiteral("SELECT rowid FROM %1%2(%3)%4 LIMIT 1")
-                       .arg(quotedTable(), where, alternatives.join(QStringLiteral(" OR ")),
-                            orderClause())))
-        return fail(q);
-    int b = 0;
-    if (m_linked)
-        q.bindValue(b++, m_linkValue);
-    for (const QVariant &v : binds)
-        q.bindValue(b++, v);
-    if (!q.exec())
-        return fail(q);
-    if (!q.next())
+    const qint64 id =
+        firstMatch(QLatin1Char('(') + alternatives.join(QStringLiteral(" OR ")) + QLatin1Char(')'), binds);
+    if (id < 0)
         return last();
-    return gotoRowId(q.value(0).toLongLong());
+    return gotoRowId(id);
 }
 
 bool TTable::findKey(const QVariantList &keyValues)
@@ -654,11 +701,10 @@ bool TTable::post()
             v = QString(QLatin1String(""));
         vals << v;
     }
-    QSqlQuery q(m_db.db());
     const bool inserting = m_state == State::Insert;
     qint64 id = -1;
+    QString sql;
     if (inserting) {
-        QString sql;
         if (cols.isEmpty()) {
             sql = QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quotedTable());
         } else {
@@ -669,31 +715,24 @@ bool TTable::post()
                       .arg(quotedTable(), cols.join(QStringLiteral(", ")),
                            marks.join(QStringLiteral(", ")));
         }
-        if (!q.prepare(sql))
-            return fail(q);
-        for (int i = 0; i < vals.size(); ++i)
-            q.bindValue(i, vals.at(i));
-        if (!q.exec())
-            return fail(q);
-        id = q.lastInsertId().toLongLong();
     } else {
         id = m_keys.value(m_pos, -1);
         if (!cols.isEmpty()) {
             QStringList sets;
             for (const QString &c : cols)
                 sets << c + QStringLiteral(" = ?");
-            if (!q.prepare(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
-                               .arg(quotedTable(), sets.join(QStringLiteral(", ")))))
-                return fail(q);
-            int b = 0;
-            for (const QVariant &v : vals)
-                q.bindValue(b++, v);
-            q.bindValue(b, id);
-            if (!q.exec())
-                return fail(q);
+            sql = QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
+                      .arg(quotedTable(), sets.join(QStringLiteral(", ")));
+            vals << id;
         }
     }
-    q.finish();
+    if (!sql.isEmpty()) {
+        const qint64 newId = write(sql, vals);
+        if (newId == WriteFailed)
+            return false;
+        if (inserting)
+            id = newId;
+    }
     m_cache.remove(id);
 
     // Does the row's place in this view change? Only when an order field or the link
@@ -744,6 +783,29 @@ void TTable::cancel()
     notifyCurrent();
 }
 
+qint64 TTable::write(const QString &sql, const QVariantList &binds)
+{
+    if (m_fast.isValid()) {
+        if (!m_fast.run(sql, binds, [](const FastSql::Row &) { return false; })) {
+            m_error = m_fast.error();
+            return WriteFailed;
+        }
+        return m_fast.lastInsertId();
+    }
+    QSqlQuery q(m_db.db());
+    if (!q.prepare(sql)) {
+        fail(q);
+        return WriteFailed;
+    }
+    for (int i = 0; i < binds.size(); ++i)
+        q.bindValue(i, binds.at(i));
+    if (!q.exec()) {
+        fail(q);
+        return WriteFailed;
+    }
+    return q.lastInsertId().toLongLong();
+}
+
 bool TTable::deleteRecord()
 {
     if (!isActive())
@@ -759,12 +821,9 @@ bool TTable::deleteRecord()
         return false;
     }
     const qint64 id = m_keys.at(m_pos);
-    QSqlQuery q(m_db.db());
-    if (!q.prepare(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(quotedTable())))
-        return fail(q);
-    q.addBindValue(id);
-    if (!q.exec())
-        return fail(q);
+    if (write(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(quotedTable()), {id}) ==
+        WriteFailed)
+        return false;
     m_cache.remove(id);
     m_keys.removeAt(m_pos);
     positionAt(m_pos);
@@ -810,14 +869,8 @@ QVector<QVariant> TTable::rowValues(int row) const
     const qint64 id = m_keys.at(row);
     if (QVector<QVariant> *hit = m_cache.object(id))
         return *hit;
-    m_rowQuery.bindValue(0, id);
     QVector<QVariant> values;
-    if (m_rowQuery.exec() && m_rowQuery.next()) {
-        values.resize(m_fields.size());
-        for (int i = 0; i < m_fields.size(); ++i)
-            values[i] = m_rowQuery.value(i);
-    }
-    m_rowQuery.finish();
+    readRow(id, values);
     m_cache.insert(id, new QVector<QVariant>(values));
     return values;
 }

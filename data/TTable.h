@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/FastSql.h"
 #include "data/Schema.h"
 #include "data/TDataSet.h"
 
@@ -103,6 +104,13 @@ public:
     QVector<QVariant> rowValues(int row) const override;
     QVector<QVariant> currentValues() const;
 
+    // The statements this object runs, for the benchmarks' raw baselines: the keys of the
+    // view (one parameter, the master's value, when linked), one row by row id, and the
+    // first row of the view matching a condition.
+    QString keySql() const;
+    QString rowSql() const { return m_rowSql; }
+    QString matchSql(const QString &where) const;
+
 signals:
     void stateChanged();
     void afterPost();
@@ -146,4 +154,12 @@ private:
     QVector<QVariant> m_saved; // the row as it was before edit()
     mutable QCache<qint64, QVector<QVariant>> m_cache;
     mutable QSqlQuery m_rowQuery;
+    mutable FastSql m_fast; // SQLite connections: the hot paths skip Qt SQL
+    QString m_rowSql;
+    // rowid of the first row matching `where` in the active order, -1 when none
+    qint64 firstMatch(const QString &where, const QVariantList &binds);
+    bool readRow(qint64 id, QVector<QVariant> &values) const;
+    static constexpr qint64 WriteFailed = -2;
+    // runs an INSERT, UPDATE or DELETE; the new row id, or WriteFailed with lastError()
+    qint64 write(const QString &sql, const QVariantList &binds);
 };

@@ -59,6 +59,9 @@ TDm::TDm(QObject *parent)
 TDm::~TDm()
 {
     closeAllTables();
+    // the objects go before the connection they work on
+    qDeleteAll(m_tables);
+    m_tables.clear();
     Database.close();
 }
 
