@@ -11,8 +11,8 @@ struct LoginState
     QString LoginLevel; // "제한없음" or "기능제한"
 
     // the restricted level switches functions off; any other level has every right
-    bool restricted() const { return LoginLevel == QLatin1String("기능제한"); }
-    bool unrestricted() const { return LoginLevel == QLatin1String("제한없음"); }
+    bool restricted() const { return LoginLevel == QStringLiteral("기능제한"); }
+    bool unrestricted() const { return LoginLevel == QStringLiteral("제한없음"); }
 };
 
 LoginState &Login();

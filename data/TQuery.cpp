@@ -69,6 +69,8 @@ bool TQuery::open()
             f.type = Schema::FieldType::Number;
         else if (type == QMetaType::Int || type == QMetaType::LongLong)
             f.type = Schema::FieldType::Integer;
+        else if (type == QMetaType::Bool)
+            f.type = Schema::FieldType::Logical; // a column declared BOOLEAN
         else
             f.type = Schema::FieldType::Alpha;
         m_fields.append(f);
@@ -79,7 +81,7 @@ bool TQuery::open()
         for (int i = 0; i < m_fields.size(); ++i) {
             row[i] = q.value(i);
             // expressions carry no declared type: the first value tells
-            if (!typed[i] && !row[i].isNull()) {
+            if (!typed[i] && !row[i].isNull() && m_fields[i].type != Schema::FieldType::Logical) {
                 typed[i] = true;
                 const int t = row[i].typeId();
                 if (t == QMetaType::Double)

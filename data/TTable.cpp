@@ -695,9 +695,10 @@ bool TTable::post()
             continue;
         cols << quoteIdent(m_fields.at(i).name);
         QVariant v = m_buf.at(i);
-        // empty text is stored as '' so that SQL comparisons with '' find it
-        if (v.isNull() && (m_fields.at(i).type == FieldType::Alpha ||
-                           m_fields.at(i).type == FieldType::Memo))
+        // empty text is stored as '' so that SQL comparisons with '' find it; a null QString
+        // inside a variant would be bound as NULL
+        if ((v.isNull() || (v.typeId() == QMetaType::QString && v.toString().isEmpty())) &&
+            (m_fields.at(i).type == FieldType::Alpha || m_fields.at(i).type == FieldType::Memo))
             v = QString(QLatin1String(""));
         vals << v;
     }

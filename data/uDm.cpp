@@ -59,9 +59,11 @@ TDm::TDm(QObject *parent)
 TDm::~TDm()
 {
     closeAllTables();
-    // the objects go before the connection they work on
-    qDeleteAll(m_tables);
+    // Table objects unregister from Database when they go; as children they would go only
+    // after the Database member is gone, so they go first.
+    const QList<TTable *> tables = m_tables;
     m_tables.clear();
+    qDeleteAll(tables);
     Database.close();
 }
 

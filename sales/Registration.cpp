@@ -1,0 +1,272 @@
+#include "sales/Registration.h"
+
+#include "core/LoginState.h"
+#include "core/Routines.h"
+#include "data/uDm.h"
+
+namespace {
+
+OpResult tableFailure(TTable *t)
+{
+    const QString text = t->lastError();
+    return OpResult::failure(text.trimmed().isEmpty() ? QStringLiteral("알 수 없는 저장소 오류")
+                                                      : text);
+}
+
+// One value of the member's envelope: the first column of the first row, empty when the
+// query finds nothing.
+bool envelopeValue(TDm &dm, const QString &sql, const QString &today, const QString &gono,
+                   QString &value, QString &error)
+{
+    TQuery q(dm.Database);
+    q.setSql(sql);
+    q.setParam(QStringLiteral("aDate"), today);
+    q.setParam(QStringLiteral("gono"), gono);
+    if (!q.open()) {
+        error = q.lastError();
+        return false;
+    }
+    value = q.recordCount() > 0 && !q.fields().isEmpty() ? q.text(q.fields().first().name)
+                                                         : QString();
+    return true;
+}
+
+} // namespace
+
+RegistryDraft newRegistryDraft(TDm &dm, const QDate &today)
+{
+    RegistryDraft d;
+    d.gono = dm.DbGomast->text(QStringLiteral("Gono"));
+    d.name = dm.DbGomast->text(QStringLiteral("Name"));
+    d.gDate = DateText(today);
+    d.startTime = QStringLiteral("00:00");
+    d.endTime = QStringLiteral("24:00");
+    d.payGubun = PayCash;
+    return d;
+}
+
+RegistryDraft registryDraftFromRow(TDm &dm)
+{
+    const TTable *r = dm.DbRegistry;
+    RegistryDraft d;
+    d.rowId = r->rowId();
+    d.gono = r->text(QStringLiteral("Gono"));
+    d.name = r->text(QStringLiteral("Name"));
+    d.gDate = r->text(QStringLiteral("GDate"));
+    d.programCode = r->text(QStringLiteral("ProgramCode"));
+    d.programName = r->text(QStringLiteral("ProgramName"));
+    d.gubunCode = r->text(QStringLiteral("GubunCode"));
+    d.gubun = r->text(QStringLiteral("gubun"));
+    d.weekCode = r->text(QStringLiteral("WeekCode"));
+    d.week = r->text(QStringLiteral("Week"));
+    d.timeCode = r->text(QStringLiteral("TimeCode"));
+    d.programTime = int(r->integer(QStringLiteral("ProgramTime")));
+    d.daesangCode = r->text(QStringLiteral("DaesangCode"));
+    d.daesang = r->text(QStringLiteral("Daesang"));
+    d.damdangNo = r->text(QStringLiteral("DamdangNo"));
+    d.damdangName = r->text(QStringLiteral("DamdangName"));
+    d.startDate = r->text(QStringLiteral("StartDate"));
+    d.endDate = r->text(QStringLiteral("EndDate"));
+    d.startTime = r->text(QStringLiteral("StartTime"));
+    d.endTime = r->text(QStringLiteral("EndTime"));
+    d.outPay = r->num(QStringLiteral("Outpay"));
+    d.inPay = r->num(QStringLiteral("InPay"));
+    d.miPay = r->num(QStringLiteral("MiPay"));
+    d.payGubun = r->text(QStringLiteral("PayGubun"));
+    return d;
+}
+
+void pickProgram(TDm &dm, RegistryDraft &draft)
+{
+    const TTable *p = dm.DbProgram;
+    if (p->isEmpty())
+        return;
+    draft.programCode = p->text(QStringLiteral("ProgramCode"));
+    draft.programName = p->text(QStringLiteral("ProgramName"));
+    draft.gubunCode = p->text(QStringLiteral("GubunCode"));
+    draft.gubun = p->text(QStringLiteral("Gubun"));
+    draft.weekCode = p->text(QStringLiteral("WeekCode"));
+    draft.week = p->text(QStringLiteral("Week"));
+    draft.timeCode = p->text(QStringLiteral("TimeCode"));
+    draft.programTime = int(p->integer(QStringLiteral("ProgramTime")));
+    draft.daesangCode = p->text(QStringLiteral("DaesangCode"));
+    draft.daesang = p->text(QStringLiteral("Daesang"));
+    draft.outPay = p->num(QStringLiteral("Pay"));
+    draft.inPay = draft.outPay;
+}
+
+void pickTrainer(TDm &dm, RegistryDraft &draft)
+{
+    const TTable *t = dm.DbDamdang;
+    if (t->isEmpty())
+        return;
+    draft.damdangNo = t->text(QStringLiteral("DamdangNo"));
+    draft.damdangName = t->text(QStringLiteral("DamdangName"));
+}
+
+QString proposedEndDate(const QString &startDate, int months)
+{
+    if (months <= 0 || !isValidDateField(startDate))
+        return {};
+    return DateText(TextToDate(startDate).addMonths(months).addDays(-1));
+}
+
+bool isValidDateField(const QString &text)
+{
+    return IsDateText(text);
+}
+
+OpResult postRegistration(TDm &dm, const RegistryDraft &draft, const QDate &today)
+{
+    if (!isValidDateField(draft.startDate))
+        return OpResult::failure(QStringLiteral("기간시작일을 정확히 입력하세요"));
+    if (!isValidDateField(draft.endDate))
+        return OpResult::failure(QStringLiteral("기간만료일를 정확히 입력하세요"));
+
+    TTable *g = dm.DbGomast;
+    TTable *r = dm.DbRegistry;
+    if (g->isEmpty())
+        return OpResult::failure(QStringLiteral("회원이 없습니다."));
+    const QString gono = g->text(QStringLiteral("Gono"));
+    const QString todayText = DateText(today);
+
+    TTransaction tx(dm.Database);
+    if (!tx.isOpen())
+        return OpResult::failure(dm.Database.lastError());
+
+    double oldOutPay = 0;
+    double oldMiPay = 0;
+    if (draft.rowId >= 0) {
+        if (!r->gotoRowId(draft.rowId))
+            return OpResult::failure(QStringLiteral("수정할 등록 내용이 없습니다."));
+        if (!r->edit())
+            return tableFailure(r);
+        // the amounts as stored: the change against them keeps the member's totals true
+        oldOutPay = r->num(QStringLiteral("Outpay"));
+        oldMiPay = r->num(QStringLiteral("MiPay"));
+    } else if (!r->append()) {
+        return tableFailure(r);
+    }
+    r->setText(QStringLiteral("Gono"), gono);
+    r->setText(QStringLiteral("Name"), draft.name);
+    r->setText(QStringLiteral("GDate"), draft.gDate);
+    r->setText(QStringLiteral("GMonth"), draft.gDate.left(7));
+    r->setText(QStringLiteral("ProgramCode"), draft.programCode);
+    r->setText(QStringLiteral("ProgramName"), draft.programName);
+    r->setText(QStringLiteral("GubunCode"), draft.gubunCode);
+    r->setText(QStringLiteral("gubun"), draft.gubun);
+    r->setText(QStringLiteral("WeekCode"), draft.weekCode);
+    r->setText(QStringLiteral("Week"), draft.week);
+    r->setText(QStringLiteral("TimeCode"), draft.timeCode);
+    r->setInteger(QStringLiteral("ProgramTime"), draft.programTime);
+    r->setText(QStringLiteral("DaesangCode"), draft.daesangCode);
+    r->setText(QStringLiteral("Daesang"), draft.daesang);
+    r->setText(QStringLiteral("DamdangNo"), draft.damdangNo);
+    r->setText(QStringLiteral("DamdangName"), draft.damdangName);
+    r->setText(QStringLiteral("StartDate"), draft.startDate.trimmed());
+    r->setText(QStringLiteral("EndDate"), draft.endDate.trimmed());
+    r->setText(QStringLiteral("StartTime"), draft.startTime);
+    r->setText(QStringLiteral("EndTime"), draft.endTime);
+    r->setNum(QStringLiteral("Outpay"), draft.outPay);
+    r->setNum(QStringLiteral("InPay"), draft.inPay);
+    r->setNum(QStringLiteral("MiPay"), draft.miPay);
+    r->setText(QStringLiteral("PayGubun"), draft.payGubun);
+    if (!r->post())
+        return tableFailure(r);
+
+    // The member's envelope: every registration that has not ended by today.
+    static const QString envelope[] = {
+        QStringLiteral("SELECT MIN(StartDate) as sDay from Registry WHERE EndDate >= :aDate AND Gono= :gono"),
+        QStringLiteral("SELECT Max(EndDate) as eDay from Registry WHERE EndDate >= :aDate AND Gono= :gono"),
+        QStringLiteral("SELECT MIN(StartTime) as sTime from Registry WHERE EndDate >= :aDate AND Gono= :gono"),
+        QStringLiteral("SELECT Max(EndTime) as eTime from Registry WHERE EndDate >= :aDate AND Gono= :gono"),
+    };
+    QString values[4];
+    QString error;
+    for (int i = 0; i < 4; ++i)
+        if (!envelopeValue(dm, envelope[i], todayText, gono, values[i], error))
+            return OpResult::failure(error);
+    const QString &sDay = values[0];
+    const QString &eDay = values[1];
+
+    if (!g->edit())
+        return tableFailure(g);
+    g->setText(QStringLiteral("StartDate"), sDay);
+    g->setText(QStringLiteral("EndDate"), eDay);
+    g->setText(QStringLiteral("StartTime"), values[2]);
+    g->setText(QStringLiteral("EndTime"), values[3]);
+    g->setText(QStringLiteral("Status"), sDay <= todayText && todayText <= eDay
+                                             ? QStringLiteral("True")
+                                             : QStringLiteral("False"));
+    g->setNum(QStringLiteral("OutPay"),
+              g->num(QStringLiteral("OutPay")) + draft.outPay - oldOutPay);
+    g->setNum(QStringLiteral("MiPay"), g->num(QStringLiteral("MiPay")) + draft.miPay - oldMiPay);
+    if (!g->post())
+        return tableFailure(g);
+
+    if (!tx.commit())
+        return OpResult::failure(dm.Database.lastError());
+    return OpResult::success();
+}
+
+CouponDraft newCouponDraft(TDm &dm, const QDate &today)
+{
+    CouponDraft d;
+    d.gono = dm.DbGomast->text(QStringLiteral("Gono"));
+    d.name = dm.DbGomast->text(QStringLiteral("Name"));
+    d.gDate = today;
+    d.payGubun = PayCash;
+    return d;
+}
+
+OpResult postCouponSale(TDm &dm, const CouponDraft &draft, const QDateTime &now)
+{
+    TTable *g = dm.DbGomast;
+    TTable *s = dm.DbInout3;
+    if (g->isEmpty())
+        return OpResult::failure(QStringLiteral("회원이 없습니다."));
+    if (!draft.gDate.isValid())
+        return OpResult::failure(QStringLiteral("판매일을 정확히 입력하세요"));
+
+    TTransaction tx(dm.Database);
+    if (!tx.isOpen())
+        return OpResult::failure(dm.Database.lastError());
+
+    const QString gDate = DateText(draft.gDate);
+    if (!s->append())
+        return tableFailure(s);
+    s->setText(QStringLiteral("Gono"), g->text(QStringLiteral("Gono")));
+    s->setText(QStringLiteral("Name"), draft.name);
+    s->setText(QStringLiteral("GDate"), gDate);
+    s->setText(QStringLiteral("GMonth"), gDate.left(7));
+    s->setText(QStringLiteral("GWeek"), WeekdayLetter(draft.gDate));
+    s->setText(QStringLiteral("GTime"), now.time().toString(QStringLiteral("HH:mm")));
+    s->setText(QStringLiteral("SangPumName"), draft.sangPumName);
+    s->setNum(QStringLiteral("OutPay"), draft.outPay);
+    s->setInteger(QStringLiteral("Cnt"), draft.cnt);
+    s->setText(QStringLiteral("PayGubun"), draft.payGubun);
+    if (!s->post())
+        return tableFailure(s);
+
+    if (!g->edit())
+        return tableFailure(g);
+    g->setNum(QStringLiteral("OutPay"), g->num(QStringLiteral("OutPay")) + draft.outPay);
+    g->setNum(QStringLiteral("Outcount"), g->num(QStringLiteral("Outcount")) + double(draft.cnt));
+    const double left = g->num(QStringLiteral("Jancount")) + double(draft.cnt);
+    g->setNum(QStringLiteral("Jancount"), left);
+    if (left > 0)
+        g->setText(QStringLiteral("Status"), QStringLiteral("True"));
+    if (!g->post())
+        return tableFailure(g);
+
+    if (!tx.commit())
+        return OpResult::failure(dm.Database.lastError());
+    return OpResult::success();
+}
+
+OpResult mayEditRegistration(const QString &loginLevel)
+{
+    if (loginLevel == LevelRestricted)
+        return OpResult::failure(QStringLiteral("사용할 권한이 없습니다."));
+    return OpResult::success();
+}
