@@ -1,0 +1,345 @@
+#include "members/Deletion.h"
+
+#include "core/Routines.h"
+#include "data/uDm.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+const QString kGono = QStringLiteral("Gono");
+
+TTable *targetTable(TDm &dm, DeleteTarget target)
+{
+    switch (target) {
+    case DeleteTarget::Member:
+        return dm.DbGomast;
+    case DeleteTarget::Registration:
+        return dm.DbRegistry;
+    case DeleteTarget::Visit:
+        return dm.DbVisit;
+    case DeleteTarget::SaleOrPayment:
+        return dm.DbInout;
+    case DeleteTarget::DayTicket:
+        return dm.DbInout2;
+    case DeleteTarget::CouponSale:
+        return dm.DbInout3;
+    case DeleteTarget::LockerHistory:
+        return dm.DbRacaUsed;
+    }
+    return nullptr;
+}
+
+// the current member and the current row of a history list, both in browse state
+bool ready(TDm &dm, TTable *row, QString &error)
+{
+    for (TTable *t : {dm.DbGomast, row}) {
+        if (!t->isActive() || t->isEmpty()) {
+            error = QStringLiteral("삭제할 자료가 없습니다.");
+            return false;
+        }
+        if (!t->checkBrowseMode()) {
+            error = t->lastError();
+            return false;
+        }
+    }
+    return true;
+}
+
+void add(TTable *t, const char *field, double delta)
+{
+    const QString f = QString::fromLatin1(field);
+    t->setNum(f, t->num(f) + delta);
+}
+
+} // namespace
+
+namespace Deletion {
+
+QString question(DeleteTarget target)
+{
+    switch (target) {
+    case DeleteTarget::Member:
+        return QStringLiteral("고객의 모든 자료가 삭제됩니다.\r\r삭제 할까요?");
+    case DeleteTarget::Registration:
+        return QStringLiteral("프로그램 등록 자료가 삭제됩니다.\r\r삭제 할까요?");
+    case DeleteTarget::Visit:
+        return QStringLiteral("방문내역이 삭제됩니다.\r\r삭제 할까요?");
+    case DeleteTarget::SaleOrPayment:
+        return QStringLiteral("상품 판매 자료가 삭제됩니다.\r\r삭제 할까요?");
+    case DeleteTarget::DayTicket:
+        return QStringLiteral("일일 입장권 판매 자료가 삭제됩니다.\r\r삭제 할까요?");
+    case DeleteTarget::CouponSale:
+        return QStringLiteral("쿠폰 판매 자료가 삭제됩니다.\r\r삭제 할까요?");
+    case DeleteTarget::LockerHistory:
+        return QStringLiteral("라카 판매 자료가 삭제됩니다.\r\r삭제 할까요?");
+    }
+    return {};
+}
+
+bool isEmpty(TDm &dm, DeleteTarget target)
+{
+    TTable *t = targetTable(dm, target);
+    return !t || !t->isActive() || t->isEmpty();
+}
+
+} // namespace Deletion
+
+OpResult DeleteMember(TDm &dm)
+{
+    TTable *member = dm.DbGomast;
+    if (!member->isActive() || member->isEmpty())
+        return OpResult::failure(QStringLiteral("삭제할 자료가 없습니다."));
+    if (!member->checkBrowseMode())
+        return OpResult::failure(member->lastError());
+    const QString gono = member->text(kGono);
+    const QString imgpath = member->text(QStringLiteral("imgpath"));
+
+    TTransaction tx(dm.Database);
+    if (!tx.isOpen())
+        return OpResult::failure(dm.Database.lastError());
+
+    // the member's locker becomes free
+    TTable *raca = dm.DbRaca;
+    if (!raca->checkBrowseMode())
+        return OpResult::failure(raca->lastError());
+    if (!gono.isEmpty() && raca->locate(kGono, gono)) {
+        if (!raca->edit())
+            return OpResult::failure(raca->lastError());
+        for (const char *f : {"Gono", "Name", "sDate", "eDate"})
+            raca->setText(QString::fromLatin1(f), QString());
+        raca->setNum(QStringLiteral("Pay"), 0.0);
+        raca->setNum(QStringLiteral("prePay"), 0.0);
+        raca->setBoolean(QStringLiteral("Status"), false);
+        if (!raca->post())
+            return OpResult::failure(raca->lastError());
+    }
+
+    for (const char *sql :
+         {"DELETE FROM RacaUsed WHERE gono = :Gono", "DELETE FROM Registry WHERE gono = :Gono",
+          "DELETE FROM inout WHERE gono = :Gono", "DELETE FROM inout3 WHERE gono = :Gono",
+          "DELETE FROM Visit WHERE gono = :Gono"}) {
+        TQuery q(dm.Database);
+        q.setSql(QString::fromLatin1(sql));
+        q.setParam(QStringLiteral("Gono"), gono);
+        if (!q.execSql())
+            return OpResult::failure(q.lastError());
+    }
+
+    if (!member->deleteRecord())
+        return OpResult::failure(member->lastError());
+    if (!tx.commit())
+        return OpResult::failure(dm.Database.lastError());
+
+    // the detail lists may still be on the deleted number (another member may carry it)
+    for (TTable *t : {dm.DbRacaUsed, dm.DbRegistry, dm.DbInout, dm.DbInout3, dm.DbVisit})
+        t->refresh();
+
+    // A file delete cannot be undone: the photo goes only once the rows are gone for good.
+    if (!imgpath.isEmpty()) {
+        const QString photo = dm.photoFolder() + imgpath;
+        if (QFileInfo(photo).isFile())
+            QFile::remove(photo);
+    }
+    return OpResult::success();
+}
+
+OpResult DeleteRegistration(TDm &dm, const QDate &today)
+{
+    TTable *member = dm.DbGomast;
+    TTable *row = dm.DbRegistry;
+    QString error;
+    if (!ready(dm, row, error))
+        return OpResult::failure(error);
+
+    TTransaction tx(dm.Database);
+    if (!tx.isOpen())
+        return OpResult::failure(dm.Database.lastError());
+
+    if (!member->edit())
+        return OpResult::failure(member->lastError());
+    add(member, "OutPay", -row->num(QStringLiteral("Outpay")));
+    add(member, "MiPay", -row->num(QStringLiteral("MiPay")));
+    if (!member->post())
+        return OpResult::failure(member->lastError());
+
+    if (!row->deleteRecord())
+        return OpResult::failure(row->lastError());
+
+    const QString kind = member->text(QStringLiteral("Gubun"));
+    const QString todayText = DateText(today);
+    if (!member->edit())
+        return OpResult::failure(member->lastError());
+    if (kind == QStringLiteral("일반회원")) {
+        member->setText(QStringLiteral("Status"), QStringLiteral("Anyall"));
+    } else if (kind == QStringLiteral("기간회원")) {
+        TQuery q(dm.Database);
+        q.setSql(QStringLiteral("SELECT MIN(StartDate) as L, MAX(EndDate) as H FROM Registry "
+                                "WHERE GONO = :P0 AND EndDate >= :P1"));
+        q.setParam(QStringLiteral("P0"), member->text(kGono));
+        q.setParam(QStringLiteral("P1"), todayText);
+        if (!q.open())
+            return OpResult::failure(q.lastError());
+        const QString low = q.eof() ? QString() : q.text(QStringLiteral("L"));
+        const QString high = q.eof() ? QString() : q.text(QStringLiteral("H"));
+        member->setText(QStringLiteral("StartDate"), low);
+        member->setText(QStringLiteral("EndDate"), high);
+        // byte order of the texts: dates compare as written
+        const bool inside =
+            low.toUtf8() <= todayText.toUtf8() && todayText.toUtf8() <= high.toUtf8();
+        member->setText(QStringLiteral("Status"),
+                        inside ? QStringLiteral("True") : QStringLiteral("False"));
+    } else if (kind == QStringLiteral("쿠폰회원")) {
+        member->setText(QStringLiteral("Status"), member->num(QStringLiteral("Jancount")) > 0
+                                                      ? QStringLiteral("True")
+                                                      : QStringLiteral("False"));
+    }
+    if (!member->post())
+        return OpResult::failure(member->lastError());
+
+    if (!tx.commit())
+        return OpResult::failure(dm.Database.lastError());
+    return OpResult::success();
+}
+
+OpResult DeleteVisit(TDm &dm)
+{
+    TTable *member = dm.DbGomast;
+    TTable *row = dm.DbVisit;
+    QString error;
+    if (!ready(dm, row, error))
+        return OpResult::failure(error);
+
+    TTransaction tx(dm.Database);
+    if (!tx.isOpen())
+        return OpResult::failure(dm.Database.lastError());
+    if (!row->deleteRecord())
+        return OpResult::failure(row->lastError());
+    if (!member->edit())
+        return OpResult::failure(member->lastError());
+    add(member, "Incount", -1);
+    if (member->text(QStringLiteral("Gubun")) == QStringLiteral("쿠폰회원"))
+        add(member, "Jancount", 1); // the use is given back
+    if (!member->post())
+        return OpResult::failure(member->lastError());
+    if (!tx.commit())
+        return OpResult::failure(dm.Database.lastError());
+    return OpResult::success();
+}
+
+OpResult DeleteSaleOrPayment(TDm &dm)
+{
+    TTable *member = dm.DbGomast;
+    TTable *row = dm.DbInout;
+    QString error;
+    if (!ready(dm, row, error))
+        return OpResult::failure(error);
+    const double outPay = row->num(QStringLiteral("Outpay"));
+    const double inPay = row->num(QStringLiteral("InPay"));
+    const double miPay = row->num(QStringLiteral("MiPay"));
+    const double point = row->num(QStringLiteral("Point"));
+    const QString kind = row->text(QStringLiteral("Gjong"));
+
+    TTransaction tx(dm.Database);
+    if (!tx.isOpen())
+        return OpResult::failure(dm.Database.lastError());
+    if (kind == QStringLiteral("매출") || kind == QStringLiteral("입금")) {
+        if (!member->edit())
+            return OpResult::failure(member->lastError());
+        if (kind == QStringLiteral("매출")) {
+            add(member, "OutPay", -outPay);
+            add(member, "MiPay", -miPay);
+        } else {
+            add(member, "MiPay", inPay);
+        }
+        // a payment from points carries negative points: this gives them back
+        add(member, "BonusJanPay", -point);
+        if (!member->post())
+            return OpResult::failure(member->lastError());
+    }
+    if (!row->deleteRecord())
+        return OpResult::failure(row->lastError());
+    if (!tx.commit())
+        return OpResult::failure(dm.Database.lastError());
+    return OpResult::success();
+}
+
+OpResult DeleteDayTicket(TDm &dm)
+{
+    TTable *row = dm.DbInout2;
+    if (!row->isActive() || row->isEmpty())
+        return OpResult::failure(QStringLiteral("삭제할 자료가 없습니다."));
+    TTransaction tx(dm.Database);
+    if (!tx.isOpen())
+        return OpResult::failure(dm.Database.lastError());
+    if (!row->deleteRecord())
+        return OpResult::failure(row->lastError());
+    if (!tx.commit())
+        return OpResult::failure(dm.Database.lastError());
+    return OpResult::success();
+}
+
+OpResult DeleteCouponSale(TDm &dm)
+{
+    TTable *member = dm.DbGomast;
+    TTable *row = dm.DbInout3;
+    QString error;
+    if (!ready(dm, row, error))
+        return OpResult::failure(error);
+    const double outPay = row->num(QStringLiteral("Outpay"));
+    const double cnt = row->num(QStringLiteral("Cnt"));
+
+    TTransaction tx(dm.Database);
+    if (!tx.isOpen())
+        return OpResult::failure(dm.Database.lastError());
+    if (!member->edit())
+        return OpResult::failure(member->lastError());
+    add(member, "OutPay", -outPay);
+    add(member, "Outcount", -cnt);
+    add(member, "Jancount", -cnt);
+    if (!member->post())
+        return OpResult::failure(member->lastError());
+    if (!row->deleteRecord())
+        return OpResult::failure(row->lastError());
+    if (!tx.commit())
+        return OpResult::failure(dm.Database.lastError());
+    return OpResult::success();
+}
+
+OpResult DeleteLockerHistory(TDm &dm)
+{
+    TTable *row = dm.DbRacaUsed;
+    QString error;
+    if (!ready(dm, row, error))
+        return OpResult::failure(error);
+    TTransaction tx(dm.Database);
+    if (!tx.isOpen())
+        return OpResult::failure(dm.Database.lastError());
+    if (!row->deleteRecord())
+        return OpResult::failure(row->lastError());
+    if (!tx.commit())
+        return OpResult::failure(dm.Database.lastError());
+    return OpResult::success();
+}
+
+OpResult DeleteCurrent(TDm &dm, DeleteTarget target, const QDate &today)
+{
+    switch (target) {
+    case DeleteTarget::Member:
+        return DeleteMember(dm);
+    case DeleteTarget::Registration:
+        return DeleteRegistration(dm, today);
+    case DeleteTarget::Visit:
+        return DeleteVisit(dm);
+    case DeleteTarget::SaleOrPayment:
+        return DeleteSaleOrPayment(dm);
+    case DeleteTarget::DayTicket:
+        return DeleteDayTicket(dm);
+    case DeleteTarget::CouponSale:
+        return DeleteCouponSale(dm);
+    case DeleteTarget::LockerHistory:
+        return DeleteLockerHistory(dm);
+    }
+    return OpResult::failure(QString());
+}
