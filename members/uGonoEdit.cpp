@@ -1,0 +1,47 @@
+#include "members/uGonoEdit.h"
+
+#include "core/Prompter.h"
+#include "data/uDm.h"
+#include "members/MemberOps.h"
+#include "ui_uGonoEdit.h"
+
+#include <QKeyEvent>
+
+TFrmGonoEdit::TFrmGonoEdit(TDm &dm, Prompter &prompter, QWidget *parent)
+    : QDialog(parent)
+    , m_ui(std::make_unique<Ui::TFrmGonoEdit>())
+    , m_dm(dm)
+    , m_prompter(prompter)
+{
+    m_ui->setupUi(this);
+    // The old number is the member's own: it is shown, not typed, so the history of another
+    // member can never be moved by mistake.
+    m_ui->edOld->setReadOnly(true);
+    m_ui->edOld->setText(m_dm.DbGomast->text(QStringLiteral("Gono")));
+    connect(m_ui->btnChange, &QPushButton::clicked, this, &TFrmGonoEdit::btnChangeClick);
+    connect(m_ui->btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_ui->edNew, &QLineEdit::returnPressed, this, [this] { m_ui->btnChange->setFocus(); });
+    m_ui->edNew->setFocus();
+}
+
+TFrmGonoEdit::~TFrmGonoEdit() = default;
+
+void TFrmGonoEdit::btnChangeClick()
+{
+    const MemberOps::NumberChange c =
+        MemberOps::changeMemberNumber(m_dm, m_ui->edOld->text(), m_ui->edNew->text());
+    switch (c.outcome) {
+    case MemberOps::NumberChange::Outcome::Changed:
+        accept();
+        return;
+    case MemberOps::NumberChange::Outcome::Exists:
+        m_prompter.message(Prompter::Kind::Confirmation, c.message);
+        break;
+    case MemberOps::NumberChange::Outcome::Refused:
+        break;
+    case MemberOps::NumberChange::Outcome::Failed:
+        m_prompter.error(c.message);
+        break;
+    }
+    m_ui->edNew->setFocus();
+}
