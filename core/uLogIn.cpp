@@ -86,7 +86,7 @@ void TFrmLogIn::btnLoginClick()
         StaffAccounts::login(m_dm, m_ui->cbUser->currentText(), m_ui->edPasswd->text());
     if (!r) {
         m_ui->btnLogin->setText(r.message);
-        if (r.message == QLatin1String("비밀번호가 틀립니다."))
+        if (r.message == QStringLiteral("비밀번호가 틀립니다."))
             m_ui->edPasswd->clear();
         return;
     }

@@ -96,7 +96,7 @@ void TFrmUserList::btnDeleteClick()
         return;
     const OpResult r = StaffAccounts::mayDelete(users->text(QStringLiteral("dName")));
     if (!r) {
-        if (r.message.startsWith(QLatin1String("마스터")))
+        if (r.message.startsWith(QStringLiteral("마스터")))
             m_prompter.error(r.message);
         else
             m_prompter.info(r.message);
