@@ -1,0 +1,701 @@
+#include "members/uCustomer.h"
+
+#include "core/AppPaths.h"
+#include "core/IniFile.h"
+#include "core/LoginState.h"
+#include "core/Prompter.h"
+#include "core/Routines.h"
+#include "core/SaleInfo.h"
+#include "data/uDm.h"
+#include "members/MemberOps.h"
+#include "members/uGoFind.h"
+#include "members/uGoInput.h"
+#include "uicommon/DbGrid.h"
+#include "uicommon/FieldBinder.h"
+#include "ui_uCustomer.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMovie>
+#include <QStyledItemDelegate>
+#include <QUrl>
+
+namespace {
+
+const QString kCust = QStringLiteral("CUST");
+
+QMap<TFrmCustomer::Command, std::function<void(TFrmCustomer &)>> &defaultHandlers()
+{
+    static QMap<TFrmCustomer::Command, std::function<void(TFrmCustomer &)>> handlers;
+    return handlers;
+}
+
+// Text colour of a member row: general members blue, members whose period is over or whose
+// uses are gone red.
+class MemberRowDelegate : public QStyledItemDelegate
+{
+public:
+    MemberRowDelegate(TTable *members, const QString *today, QObject *parent)
+        : QStyledItemDelegate(parent)
+        , m_members(members)
+        , m_today(today)
+    {
+    }
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        const QVector<QVariant> row = m_members->rowValues(index.row());
+        auto field = [&](const char *name) {
+            return row.value(m_members->fieldIndex(QString::fromLatin1(name)));
+        };
+        const MemberOps::RowTone tone = MemberOps::rowTone(
+            field("Gubun").toString(), field("StartDate").toString(),
+            field("EndDate").toString(), field("Jancount").toDouble(), *m_today);
+        if (tone == MemberOps::RowTone::General)
+            option->palette.setColor(QPalette::Text, Qt::blue);
+        else if (tone == MemberOps::RowTone::Expired)
+            option->palette.setColor(QPalette::Text, Qt::red);
+    }
+
+private:
+    TTable *m_members;
+    const QString *m_today;
+};
+
+} // namespace
+
+// The busy flag for the length of one command, whatever way it ends.
+struct TFrmCustomer::Busy
+{
+    explicit Busy(bool &flag)
+        : m_flag(flag)
+        , m_was(flag)
+    {
+        m_flag = true;
+    }
+    ~Busy() { m_flag = m_was; }
+    bool &m_flag;
+    bool m_was;
+};
+
+TFrmCustomer::TFrmCustomer(TDm &dm, Prompter &prompter, QWidget *parent)
+    : QDialog(parent)
+    , m_ui(std::make_unique<Ui::TFrmCustomer>())
+    , m_card(std::make_unique<FieldBinder>(dm.DbGomast))
+    , m_dm(dm)
+    , m_prompter(prompter)
+    , m_runDialog([](QDialog &d) { return d.exec(); })
+    , m_pickPhoto([this] { return QFileDialog::getOpenFileName(this, QStringLiteral("사진")); })
+    , m_sellerName(SaleInfo::read().Name)
+{
+    m_ui->setupUi(this);
+    setWindowFlag(Qt::WindowMaximizeButtonHint);
+    Ui::TFrmCustomer &u = *m_ui;
+
+    u.DBGridCust->setDataSet(dm.DbGomast, dm.DsGomast);
+    u.DBGridCust->setColumns({"Gono",     "Name",      "NameEng",   "Juno",      "DamdangName",
+                              "Gubun",    "BirthDay",  "bEm",       "yBirthDay", "Sex",
+                              "Nai",      "Post1",     "Juso11",    "Juso12",    "Tel1",
+                              "HandPhone", "Post2",    "Juso21",    "Juso22",    "Jikup",
+                              "Company",  "Jikwi",     "Buseo",     "Tel2",      "Fax",
+                              "Chuimi",   "Email",     "Incount",   "OutPay",    "MiPay",
+                              "FirstDate", "LastDate", "StartDate", "EndDate",   "Dmyn",
+                              "Dmto",     "RacaNo",    "Cloth",     "Status",    "Jancount"});
+    u.DBGridCust->setItemDelegate(new MemberRowDelegate(dm.DbGomast, &m_todayText, this));
+    u.DBGridVisit->setDataSet(dm.DbVisit, dm.DsVisit);
+    u.DBGridVisit->setColumns({"InDate", "InTime", "InWeek"});
+    u.DBGridRegist->setDataSet(dm.DbRegistry, dm.DsRegistry);
+    u.DBGridRegist->setColumns({"ProgramName", "GDate", "StartDate", "EndDate", "ProgramTime",
+                                "StartTime", "EndTime", "Outpay", "InPay", "DamdangName", "MiPay",
+                                "Week", "PayGubun"});
+    u.DBGridSales->setDataSet(dm.DbInout, dm.DsInout);
+    u.DBGridSales->setColumns({"Gjong", "GDate", "GWeek", "GTime", "SangCode", "SangPumName",
+                               "Danga", "su", "OutPay", "InPay", "MiPay", "PayGubun"});
+    u.DBGridCoupone->setDataSet(dm.DbInout3, dm.DsInout3);
+    u.DBGridCoupone->setColumns(
+        {"GDate", "GWeek", "GTime", "SangPumName", "OutPay", "Cnt", "PayGubun"});
+    u.DBGridTicket->setDataSet(dm.DbInout2, dm.DsInout2);
+    u.DBGridTicket->setColumns({"GDate", "GWeek", "GTime", "SangPumName", "Danga", "su", "OutPay"});
+    u.DBGridLocker->setDataSet(dm.DbRacaUsed, dm.DsRacaUsed);
+    u.DBGridLocker->setColumns({"Gubun", "GDate", "RacaNo", "sDate", "eDate", "Pay", "prePay"});
+    for (DbGrid *g : grids()) {
+        connect(g, &DbGrid::keyPressed, this, &TFrmCustomer::gridKeyDown);
+        g->installEventFilter(this);
+    }
+    m_lastGrid = u.DBGridCust;
+
+    // the member card
+    const std::pair<QWidget *, const char *> card[] = {
+        {u.edStartDate, "StartDate"}, {u.edEndDate, "EndDate"},     {u.edJancount, "Jancount"},
+        {u.edIncount, "Incount"},     {u.edJuso11, "Juso11"},       {u.edJuso12, "Juso12"},
+        {u.edOutPay, "OutPay"},       {u.memoMemo, "Memo"},         {u.edBonusJanPay, "BonusJanPay"},
+        {u.edMiPay, "MiPay"},         {u.edDamdangName, "DamdangName"}, {u.edTel1, "Tel1"},
+        {u.edHandPhone, "HandPhone"}, {u.edGubun, "Gubun"},         {u.edRacaNo, "RacaNo"},
+        {u.edBirthDay, "BirthDay"},   {u.edName, "Name"},           {u.edCloth, "Cloth"},
+    };
+    for (const auto &c : card)
+        m_card->bind(c.first, QString::fromLatin1(c.second));
+    connect(dm.DbGomast, &TDataSet::currentChanged, this, &TFrmCustomer::memberChanged);
+    u.lblName->installEventFilter(this);
+    for (QLabel *b : {u.imgBanner1, u.imgBanner2, u.imgBanner3})
+        b->installEventFilter(this);
+
+    // pop-up menu of the member list
+    m_popup = new QMenu(this);
+    m_popup->addAction(QStringLiteral("회원번호로 정렬"), this, &TFrmCustomer::sortByNumber);
+    m_popup->addAction(QStringLiteral("회원 성명으로 정렬"), this, &TFrmCustomer::sortByName);
+    m_popup->addSeparator();
+    m_actSms = m_popup->addAction(QStringLiteral("문자 보내기"), this,
+                                  [this] { runCommand(Command::SendSms); });
+    connect(u.DBGridCust, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &pos) { m_popup->popup(m_ui->DBGridCust->mapToGlobal(pos)); });
+
+    connect(u.btnInsert, &QPushButton::clicked, this, &TFrmCustomer::btnInsertClick);
+    connect(u.btnEdit, &QPushButton::clicked, this, &TFrmCustomer::btnEditClick);
+    connect(u.btnFind, &QPushButton::clicked, this, &TFrmCustomer::btnFindClick);
+    connect(u.btnClose, &QPushButton::clicked, this, &QDialog::reject);
+    connect(u.btnVisit, &QPushButton::clicked, this, &TFrmCustomer::btnVisitClick);
+    connect(u.btnDelete, &QPushButton::clicked, this, [this] { runCommand(Command::Delete); });
+    connect(u.btnPay, &QPushButton::clicked, this, [this] { runCommand(Command::Payment); });
+    connect(u.btnRegist, &QPushButton::clicked, this, [this] { runCommand(Command::Register); });
+    connect(u.btnSale, &QPushButton::clicked, this, [this] { runCommand(Command::Sale); });
+    connect(u.btnTicket, &QPushButton::clicked, this, [this] { runCommand(Command::Ticket); });
+    connect(u.btnCam, &QPushButton::clicked, this, [this] { runCommand(Command::Camera); });
+    connect(u.btnPhoto, &QPushButton::clicked, this, &TFrmCustomer::btnPhotoClick);
+    connect(u.btnPhotoDel, &QPushButton::clicked, this, &TFrmCustomer::btnPhotoDelClick);
+    connect(u.btnCloth, &QPushButton::clicked, this, &TFrmCustomer::btnClothClick);
+    connect(u.chkCnt, &QCheckBox::clicked, this, &TFrmCustomer::refreshCounts);
+
+    u.pnlBottom->setMinimumHeight(100);
+    u.sheet1Layout->setStretch(1, 0);
+    u.sheet1Layout->setStretch(2, 1);
+    u.splitBottom->setStretchFactor(0, 0);
+    u.splitBottom->setStretchFactor(1, 1);
+
+    setToday(m_today);
+    const auto defaults = defaultHandlers();
+    for (auto it = defaults.constBegin(); it != defaults.constEnd(); ++it) {
+        auto handler = it.value();
+        m_handlers.insert(it.key(), [this, handler] { handler(*this); });
+    }
+    updateCommandButtons();
+    memberChanged();
+}
+
+TFrmCustomer::~TFrmCustomer() = default;
+
+// ---- plugging in ----
+
+void TFrmCustomer::setCommandHandler(Command command, Handler handler)
+{
+    if (handler)
+        m_handlers.insert(command, std::move(handler));
+    else
+        m_handlers.remove(command);
+    updateCommandButtons();
+}
+
+void TFrmCustomer::setDefaultCommandHandler(Command command,
+                                            std::function<void(TFrmCustomer &)> handler)
+{
+    if (handler)
+        defaultHandlers().insert(command, std::move(handler));
+    else
+        defaultHandlers().remove(command);
+}
+
+QWidget *TFrmCustomer::lockerPage() const
+{
+    return m_ui->TabSheet2;
+}
+
+QPlainTextEdit *TFrmCustomer::callerIdMemo() const
+{
+    return m_ui->memoCid;
+}
+
+void TFrmCustomer::updateCommandButtons()
+{
+    Ui::TFrmCustomer &u = *m_ui;
+    const std::pair<QPushButton *, Command> buttons[] = {
+        {u.btnPay, Command::Payment}, {u.btnRegist, Command::Register},
+        {u.btnSale, Command::Sale},   {u.btnTicket, Command::Ticket},
+        {u.btnCam, Command::Camera},
+    };
+    for (const auto &b : buttons)
+        b.first->setEnabled(hasCommandHandler(b.second));
+    u.btnVisit->setEnabled(hasCommandHandler(Command::Visit) ||
+                           hasCommandHandler(Command::PeriodCheckIn) ||
+                           hasCommandHandler(Command::CouponCheckIn));
+    // restricted staff never delete (the Delete key follows the button)
+    u.btnDelete->setEnabled(hasCommandHandler(Command::Delete) && !Login().restricted());
+    m_actSms->setEnabled(hasCommandHandler(Command::SendSms));
+}
+
+void TFrmCustomer::runHandler(Command command)
+{
+    const auto it = m_handlers.constFind(command);
+    if (it != m_handlers.constEnd() && *it)
+        (*it)();
+}
+
+void TFrmCustomer::runCommand(Command command)
+{
+    switch (command) {
+    case Command::Visit:
+        btnVisitClick();
+        return;
+    case Command::Delete:
+        if (!m_ui->btnDelete->isEnabled())
+            return;
+        break;
+    case Command::EditRegistration:
+        if (Login().restricted()) {
+            m_prompter.info(QStringLiteral("사용할 권한이 없습니다."));
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    if (!hasCommandHandler(command))
+        return;
+    {
+        Busy busy(m_busy);
+        runHandler(command);
+    }
+    if (command == Command::Register)
+        refreshCounts();
+    if (command == Command::Camera)
+        showPhoto();
+}
+
+// ---- state ----
+
+void TFrmCustomer::setToday(const QDate &today)
+{
+    m_today = today;
+    m_todayText = DateText(today);
+}
+
+void TFrmCustomer::setSellerName(const QString &name)
+{
+    m_sellerName = name;
+    applyBannerRule();
+}
+
+int TFrmCustomer::visitListWidth() const
+{
+    const QList<int> sizes = m_ui->splitBottom->sizes();
+    return sizes.isEmpty() ? m_visitWidth : sizes.first();
+}
+
+QList<DbGrid *> TFrmCustomer::grids() const
+{
+    const Ui::TFrmCustomer &u = *m_ui;
+    return {u.DBGridCust, u.DBGridVisit, u.DBGridRegist, u.DBGridSales,
+            u.DBGridCoupone, u.DBGridTicket, u.DBGridLocker};
+}
+
+DbGrid *TFrmCustomer::focusedGrid() const
+{
+    for (DbGrid *g : grids())
+        if (g->hasFocus())
+            return g;
+    return m_lastGrid;
+}
+
+// ---- lifecycle ----
+
+void TFrmCustomer::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!m_shown) {
+        m_shown = true;
+        FormShow();
+    }
+    if (!m_activated)
+        FormActivate();
+}
+
+void TFrmCustomer::FormShow()
+{
+    const TIniFile ini(AppPaths::settingsFile());
+    Ui::TFrmCustomer &u = *m_ui;
+    const std::pair<DbGrid *, const char *> layouts[] = {
+        {u.DBGridCust, "CUST"},       {u.DBGridRegist, "PROREG"}, {u.DBGridSales, "SALES"},
+        {u.DBGridCoupone, "COUPONE"}, {u.DBGridTicket, "TICKET"}, {u.DBGridLocker, "LOCKER"},
+    };
+    for (const auto &l : layouts)
+        l.first->restoreLayout(ini, QString::fromLatin1(l.second));
+    u.chkCnt->setChecked(ini.readBool(QStringLiteral("Cnt"), QStringLiteral("0"), true));
+    m_visitWidth = ini.readInteger(QStringLiteral("VWidth"), QStringLiteral("0"), 300);
+    if (m_visitWidth <= 5)
+        m_visitWidth = 300;
+    const int total = qMax(u.splitBottom->width(), m_visitWidth + 200);
+    u.splitBottom->setSizes({m_visitWidth, total - m_visitWidth});
+}
+
+void TFrmCustomer::FormActivate()
+{
+    if (m_activated)
+        return;
+    m_activated = true;
+    setWindowState(windowState() | Qt::WindowMaximized);
+    applyBannerRule();
+    for (const Handler &step : m_activationSteps)
+        step();
+    m_ui->PageControl1->setCurrentIndex(0);
+    m_ui->DBGridCust->setFocus();
+    m_lastGrid = m_ui->DBGridCust;
+    const bool restricted = Login().restricted();
+    updateCommandButtons();
+    m_ui->chkCnt->setEnabled(!restricted);
+    refreshCounts();
+}
+
+void TFrmCustomer::resizeEvent(QResizeEvent *event)
+{
+    QDialog::resizeEvent(event);
+    // The lists below get the page's height less 385 pixels, as far as the member list and
+    // card leave room (a fixed height would keep the window from ever getting smaller).
+    m_ui->pnlBottom->setMaximumHeight(qMax(100, m_ui->PageControl1->height() - 385));
+    applyBannerRule();
+}
+
+void TFrmCustomer::saveLayouts()
+{
+    TIniFile ini(AppPaths::settingsFile());
+    Ui::TFrmCustomer &u = *m_ui;
+    const std::pair<DbGrid *, const char *> layouts[] = {
+        {u.DBGridCust, "CUST"},       {u.DBGridRegist, "PROREG"}, {u.DBGridSales, "SALES"},
+        {u.DBGridCoupone, "COUPONE"}, {u.DBGridTicket, "TICKET"}, {u.DBGridLocker, "LOCKER"},
+    };
+    for (const auto &l : layouts)
+        l.first->saveLayout(ini, QString::fromLatin1(l.second));
+    ini.writeBool(QStringLiteral("Cnt"), QStringLiteral("0"), u.chkCnt->isChecked());
+    ini.writeInteger(QStringLiteral("VWidth"), QStringLiteral("0"), visitListWidth());
+}
+
+void TFrmCustomer::done(int result)
+{
+    for (const Handler &step : m_closeSteps)
+        step();
+    saveLayouts();
+    QDialog::done(result);
+}
+
+// ---- views ----
+
+void TFrmCustomer::memberChanged()
+{
+    m_card->load();
+    showPhoto();
+}
+
+void TFrmCustomer::showPhoto()
+{
+    const QString file = MemberOps::photoFile(m_dm);
+    QPixmap pixmap;
+    if (!file.isEmpty() && QFileInfo(file).isFile())
+        pixmap.load(file);
+    if (pixmap.isNull())
+        m_ui->imgPhoto->clear();
+    else
+        m_ui->imgPhoto->setPixmap(pixmap);
+}
+
+void TFrmCustomer::refreshCounts()
+{
+    const MemberOps::MemberCounts c =
+        MemberOps::countMembers(m_dm, m_ui->chkCnt->isChecked(), m_today);
+    m_ui->lblTotal->setText(MemberOps::countText(c.total));
+    m_ui->lblPeriod->setText(c.withKinds ? MemberOps::countText(c.period) : QString());
+    m_ui->lblCoupon->setText(c.withKinds ? MemberOps::countText(c.coupon) : QString());
+}
+
+void TFrmCustomer::applyBannerRule()
+{
+    Ui::TFrmCustomer &u = *m_ui;
+    const bool show = m_sellerName == QStringLiteral("누리온") && width() >= 1024;
+    int n = 1;
+    for (QLabel *b : {u.imgBanner1, u.imgBanner2, u.imgBanner3}) {
+        if (show && !b->movie() && b->text().isEmpty()) {
+            const QString file = AppPaths::inProgram(QStringLiteral("pic/banner%1.gif").arg(n));
+            if (QFileInfo(file).isFile())
+                b->setMovie(new QMovie(file, QByteArray(), b));
+            else
+                b->setText(QStringLiteral("공지사항"));
+        }
+        b->setVisible(show);
+        b->setEnabled(show);
+        if (QMovie *m = b->movie()) {
+            if (show)
+                m->start();
+            else
+                m->stop();
+        }
+        ++n;
+    }
+}
+
+// ---- keys and mouse ----
+
+bool TFrmCustomer::eventFilter(QObject *watched, QEvent *event)
+{
+    Ui::TFrmCustomer &u = *m_ui;
+    if (event->type() == QEvent::FocusIn) {
+        for (DbGrid *g : grids())
+            if (watched == g)
+                m_lastGrid = g;
+    } else if (event->type() == QEvent::MouseButtonRelease) {
+        if (watched == u.lblName) {
+            u.memoCid->setVisible(!u.memoCid->isVisible());
+        } else if (watched == u.imgBanner1 || watched == u.imgBanner2 ||
+                   watched == u.imgBanner3) {
+            const QString path = watched == u.imgBanner1   ? QStringLiteral("/notice/notice_List3_02.asp")
+                                 : watched == u.imgBanner2 ? QStringLiteral("/notice/notice_List3_04.asp")
+                                                           : QStringLiteral("/notice/notice_List3.asp");
+            QString base = SaleInfo::read().Home;
+            while (base.endsWith(QLatin1Char('/')))
+                base.chop(1);
+            QDesktopServices::openUrl(QUrl(base + path));
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TFrmCustomer::gridKeyDown(QKeyEvent *event)
+{
+    if (m_keyFilter && m_keyFilter(event)) {
+        event->accept();
+        return;
+    }
+    if (event->modifiers() & ~(Qt::KeypadModifier)) {
+        if (event->key() != Qt::Key_Escape)
+            return;
+    }
+    switch (event->key()) {
+    case Qt::Key_Insert:
+        btnInsertClick();
+        break;
+    case Qt::Key_Space:
+        btnFindClick();
+        break;
+    case Qt::Key_Escape:
+        reject();
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (m_ui->btnVisit->isEnabled())
+            btnVisitClick();
+        break;
+    case Qt::Key_F2:
+        runCommand(Command::Ticket);
+        break;
+    case Qt::Key_F3:
+        runCommand(Command::Register);
+        break;
+    case Qt::Key_F4:
+        runCommand(Command::Sale);
+        break;
+    case Qt::Key_F5:
+        runCommand(Command::Payment);
+        break;
+    case Qt::Key_Delete:
+        runCommand(Command::Delete);
+        break;
+    default:
+        return;
+    }
+    event->accept();
+}
+
+// ---- commands ----
+
+void TFrmCustomer::btnInsertClick()
+{
+    Busy busy(m_busy);
+    QString name;
+    if (!m_prompter.input(QStringLiteral("신규고객등록"), QStringLiteral("성명을 입력하세요"), name))
+        return;
+    if (MemberOps::locateName(m_dm, name) &&
+        !m_prompter.confirm(QStringLiteral("같은 이름이 이미 있습니다.\r\r 등록하시겠습니까?")))
+        return;
+    {
+        TFrmGoInput form(m_dm, m_prompter, this);
+        form.setToday(m_today);
+        form.setDialogRunner(m_runDialog);
+        if (form.startNewMember(name))
+            m_runDialog(form);
+    }
+    refreshCounts();
+}
+
+void TFrmCustomer::newMemberWithNumber(const QString &gono)
+{
+    Busy busy(m_busy);
+    {
+        TFrmGoInput form(m_dm, m_prompter, this);
+        form.setToday(m_today);
+        form.setDialogRunner(m_runDialog);
+        if (form.startNewMemberWithNumber(gono))
+            m_runDialog(form);
+    }
+    refreshCounts();
+}
+
+void TFrmCustomer::btnEditClick()
+{
+    Busy busy(m_busy);
+    DbGrid *grid = focusedGrid();
+    if (grid == m_ui->DBGridCust) {
+        if (m_dm.DbGomast->isEmpty())
+            return;
+        TFrmGoInput form(m_dm, m_prompter, this);
+        form.setToday(m_today);
+        form.setDialogRunner(m_runDialog);
+        if (form.startEdit())
+            m_runDialog(form);
+    } else if (grid == m_ui->DBGridRegist) {
+        if (m_dm.DbRegistry->isEmpty())
+            return;
+        runCommand(Command::EditRegistration);
+    }
+}
+
+void TFrmCustomer::btnFindClick()
+{
+    Busy busy(m_busy);
+    TFrmGoFind find(m_dm, m_prompter, this);
+    m_runDialog(find);
+    m_ui->DBGridCust->setFocus();
+}
+
+void TFrmCustomer::btnVisitClick()
+{
+    if (hasCommandHandler(Command::Visit)) {
+        {
+            Busy busy(m_busy);
+            runHandler(Command::Visit);
+        }
+        m_ui->DBGridCust->setFocus();
+        return;
+    }
+    {
+        Busy busy(m_busy);
+        runHandler(Command::BirthdayGreeting);
+        TTable *g = m_dm.DbGomast;
+        if (!g->isEmpty()) {
+            const MemberOps::VisitRoute route = MemberOps::visitRoute(
+                g->text(QStringLiteral("Gubun")), g->text(QStringLiteral("StartDate")),
+                g->text(QStringLiteral("EndDate")));
+            switch (route.target) {
+            case MemberOps::VisitRoute::Target::GoodsSale:
+                runHandler(Command::Sale);
+                break;
+            case MemberOps::VisitRoute::Target::PeriodCheckIn:
+                runHandler(Command::PeriodCheckIn);
+                break;
+            case MemberOps::VisitRoute::Target::CouponCheckIn:
+                runHandler(Command::CouponCheckIn);
+                break;
+            case MemberOps::VisitRoute::Target::Nothing:
+                if (!route.message.isEmpty())
+                    m_prompter.info(route.message);
+                break;
+            }
+        }
+    }
+    m_ui->DBGridCust->setFocus();
+}
+
+void TFrmCustomer::btnPhotoClick()
+{
+    Busy busy(m_busy);
+    TTable *g = m_dm.DbGomast;
+    if (g->isEmpty())
+        return;
+    const QString folder = m_dm.photoFolder();
+    QDir().mkpath(folder);
+    const QString file = m_pickPhoto ? m_pickPhoto() : QString();
+    if (file.isEmpty())
+        return;
+    QImageReader reader(file);
+    reader.setDecideFormatFromContent(true);
+    const QByteArray format = reader.format().toLower();
+    const QImage image = reader.read();
+    if (image.isNull()) {
+        m_prompter.error(reader.errorString());
+        return;
+    }
+    m_ui->imgPhoto->setPixmap(QPixmap::fromImage(image));
+    const QString name = MemberOps::photoFileName(g->text(QStringLiteral("Gono")));
+    const QString target = QDir(folder).filePath(name);
+    bool saved = false;
+    if (format == "bmp") {
+        saved = image.save(target, "JPEG");
+    } else if (format == "jpeg" || format == "jpg") {
+        // a JPEG picture is kept as it is
+        if (QFileInfo(file).absoluteFilePath() == QFileInfo(target).absoluteFilePath()) {
+            saved = true;
+        } else {
+            QFile::remove(target);
+            saved = QFile::copy(file, target);
+        }
+    } else {
+        m_prompter.info(QStringLiteral("파일을 형식이 BMP 또는 JPG 형식만 지원됩니다."));
+        showPhoto();
+        return;
+    }
+    if (!saved) {
+        m_prompter.error(QStringLiteral("사진을 저장할 수 없습니다: %1").arg(target));
+        showPhoto();
+        return;
+    }
+    const OpResult r = MemberOps::setPhotoPath(m_dm, name);
+    if (!r)
+        m_prompter.error(r.message);
+    showPhoto();
+}
+
+void TFrmCustomer::btnPhotoDelClick()
+{
+    Busy busy(m_busy);
+    if (m_dm.DbGomast->isEmpty())
+        return;
+    const QString file = MemberOps::photoFile(m_dm);
+    if (file.isEmpty() || !QFileInfo(file).isFile())
+        return;
+    if (!m_prompter.confirm(QStringLiteral("회원의 사진를 삭제합니다.\r\r삭제 할까요?")))
+        return;
+    const OpResult r = MemberOps::deletePhoto(m_dm);
+    if (!r)
+        m_prompter.error(r.message);
+    m_ui->imgPhoto->clear();
+}
+
+void TFrmCustomer::btnClothClick()
+{
+    Busy busy(m_busy);
+    const OpResult r = MemberOps::toggleCloth(m_dm);
+    if (!r)
+        m_prompter.error(r.message);
+}
+
+void TFrmCustomer::sortByNumber()
+{
+    m_dm.DbGomast->setIndexName(QStringLiteral("IGono"));
+}
+
+void TFrmCustomer::sortByName()
+{
+    m_dm.DbGomast->setIndexName(QStringLiteral("IName"));
+}
