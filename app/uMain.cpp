@@ -11,6 +11,7 @@
 #include "core/uUser.h"
 #include "core/uUserList.h"
 #include "data/uDm.h"
+#include "members/uCustomer.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -96,6 +97,7 @@ void TFrmMain::buildMenu()
         return a;
     };
     QMenu *manage = bar->addMenu(QStringLiteral("관     리"));
+    item(manage, "회원 관리", &TFrmMain::menuCustomerClick);
     item(manage, "로그 오프", &TFrmMain::menuLogOffClick);
     item(manage, "종  료", &TFrmMain::menuQuitClick);
     bar->addMenu(QStringLiteral("프로그램"));
@@ -166,6 +168,12 @@ void TFrmMain::menuLogOffClick()
         applyLogin();
     else
         close();
+}
+
+void TFrmMain::menuCustomerClick()
+{
+    TFrmCustomer dlg(m_dm, m_prompter, this);
+    dlg.exec();
 }
 
 void TFrmMain::menuQuitClick()

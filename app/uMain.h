@@ -29,6 +29,7 @@ public:
 
     void FormActivate(); // first activation
     void applyLogin();
+    void menuCustomerClick();
     void menuLogOffClick();
     void menuQuitClick();
     void menuManagerClick();
