@@ -1,0 +1,116 @@
+#include "reports/Export.h"
+
+#include "data/DisplayFormat.h"
+#include "data/TDataSet.h"
+#include "reports/ExportCsv.h"
+#include "reports/ExportHtml.h"
+#include "reports/ExportRtf.h"
+#include "reports/ExportText.h"
+#include "reports/ExportXls.h"
+#include "reports/ExportXlsx.h"
+
+DataSetTable::DataSetTable(const TDataSet &dataSet, const QStringList &fields, QString title)
+    : m_dataSet(dataSet)
+    , m_title(std::move(title))
+{
+    if (fields.isEmpty()) {
+        for (int i = 0; i < dataSet.fields().size(); ++i)
+            if (dataSet.fields().at(i).visible)
+                m_columns << i;
+    } else {
+        for (const QString &f : fields) {
+            const int i = dataSet.fieldIndex(f);
+            if (i >= 0)
+                m_columns << i;
+        }
+    }
+}
+
+int DataSetTable::rowCount() const
+{
+    return m_dataSet.isActive() ? m_dataSet.recordCount() : 0;
+}
+
+QString DataSetTable::header(int col) const
+{
+    return m_dataSet.fields().at(m_columns.at(col)).displayLabel();
+}
+
+bool DataSetTable::isNumeric(int col) const
+{
+    const Schema::FieldType t = m_dataSet.fields().at(m_columns.at(col)).type;
+    return t == Schema::FieldType::Number || t == Schema::FieldType::Integer ||
+           t == Schema::FieldType::Auto;
+}
+
+QVariant DataSetTable::value(int row, int col) const
+{
+    const int c = m_columns.at(col);
+    const QVariant v = m_dataSet.rowValues(row).value(c);
+    if (v.isNull())
+        return {};
+    if (isNumeric(col))
+        return v.toDouble();
+    if (m_dataSet.fields().at(c).type == Schema::FieldType::Logical)
+        return m_dataSet.displayText(c, v);
+    return v.toString();
+}
+
+QString DataSetTable::text(int row, int col) const
+{
+    const int c = m_columns.at(col);
+    return m_dataSet.displayText(c, m_dataSet.rowValues(row).value(c));
+}
+
+QString MemoryTable::text(int row, int col) const
+{
+    const QVariant v = value(row, col);
+    if (v.isNull())
+        return {};
+    return isNumeric(col) ? NumberText(v.toDouble()) : v.toString();
+}
+
+QString NumberText(double value)
+{
+    return formatFloat(QStringLiteral(",0.;-,0."), value);
+}
+
+const QList<ExportFormat> &ExportFormats()
+{
+    static const QList<ExportFormat> formats = {
+        {QStringLiteral("Text files (*.txt)"), QStringLiteral("txt")},
+        {QStringLiteral("Comma separated values (*.csv)"), QStringLiteral("csv")},
+        {QStringLiteral("HTML file (*.htm)"), QStringLiteral("htm")},
+        {QStringLiteral("Rich Text Format (*.rtf)"), QStringLiteral("rtf")},
+        {QStringLiteral("Microsoft Excel Workbook (*.xls)"), QStringLiteral("xls")},
+        {QStringLiteral("Excel 2007 통합 문서 (*.xlsx)"), QStringLiteral("xlsx")},
+    };
+    return formats;
+}
+
+std::unique_ptr<ReportExporter> MakeExporter(int index)
+{
+    switch (index) {
+    case 0:
+        return std::make_unique<TextExporter>();
+    case 1:
+        return std::make_unique<CsvExporter>();
+    case 2:
+        return std::make_unique<HtmlExporter>();
+    case 3:
+        return std::make_unique<RtfExporter>();
+    case 4:
+        return std::make_unique<XlsExporter>();
+    case 5:
+        return std::make_unique<XlsxExporter>();
+    default:
+        return nullptr;
+    }
+}
+
+QString ExportFileName(const QString &chosen, const QString &extension)
+{
+    if (chosen.right(extension.size()).compare(extension, Qt::CaseInsensitive) == 0)
+        return chosen;
+    return chosen + QLatin1Char('.') + extension;
+}
