@@ -29,6 +29,7 @@ public:
 
     void FormActivate(); // first activation
     void applyLogin();
+    void menuEventDayClick();
     void menuLogOffClick();
     void menuQuitClick();
     void menuManagerClick();
