@@ -12,6 +12,7 @@
 #include "core/uUserList.h"
 #include "data/uDm.h"
 #include "members/uCustomer.h"
+#include "members/uBirthDayCalcu.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -106,7 +107,9 @@ void TFrmMain::buildMenu()
     item(basics, "기초설정", &TFrmMain::menuSetupClick);
     item(basics, "사용자", &TFrmMain::menuUserClick);
     bar->addMenu(QStringLiteral("보고서"));
-    bar->addMenu(QStringLiteral("자료관리"));
+    QMenu *data = bar->addMenu(QStringLiteral("자료관리"));
+    item(data, "금년생일 정리", &TFrmMain::menuEventDayClick);
+    data->addSeparator();
     QMenu *help = bar->addMenu(QStringLiteral("도움말"));
     item(help, "About", &TFrmMain::menuAboutClick);
 }
@@ -154,6 +157,12 @@ void TFrmMain::applyLogin()
     }
     if (QMenu *reports = menu(QStringLiteral("보고서")))
         reports->menuAction()->setEnabled(!restricted);
+}
+
+void TFrmMain::menuEventDayClick()
+{
+    TFrmBirthDayCalcu dlg(m_dm, m_prompter, this);
+    dlg.exec();
 }
 
 void TFrmMain::menuLogOffClick()

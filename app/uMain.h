@@ -30,6 +30,7 @@ public:
     void FormActivate(); // first activation
     void applyLogin();
     void menuCustomerClick();
+    void menuEventDayClick();
     void menuLogOffClick();
     void menuQuitClick();
     void menuManagerClick();

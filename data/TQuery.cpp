@@ -49,16 +49,23 @@ bool TQuery::prepareAndBind(QSqlQuery &q)
     return true;
 }
 
-bool TQuery::open()
+bool TQuery::run(QSqlQuery &q)
 {
-    close();
-    QSqlQuery q(m_db.db());
     if (!prepareAndBind(q))
         return false;
     if (!q.exec()) {
         m_error = q.lastError().text();
         return false;
     }
+    return true;
+}
+
+bool TQuery::open()
+{
+    close();
+    QSqlQuery q(m_db.db());
+    if (!run(q))
+        return false;
     const QSqlRecord rec = q.record();
     m_fields.clear();
     for (int i = 0; i < rec.count(); ++i) {
@@ -106,12 +113,8 @@ bool TQuery::open()
 bool TQuery::execSql()
 {
     QSqlQuery q(m_db.db());
-    if (!prepareAndBind(q))
+    if (!run(q))
         return false;
-    if (!q.exec()) {
-        m_error = q.lastError().text();
-        return false;
-    }
     m_affected = q.numRowsAffected();
     return true;
 }

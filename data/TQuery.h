@@ -49,6 +49,7 @@ public:
 
 private:
     bool prepareAndBind(class QSqlQuery &q);
+    bool run(QSqlQuery &q); // prepared, bound and executed; false with lastError()
 
     TDatabase &m_db;
     QStringList m_sql;

@@ -169,8 +169,10 @@ int main(int argc, char *argv[])
     {
         Stmt s(db, "INSERT INTO Visit (Gono, Name, Incount, InDate, InMonth, InTime, InWeek) "
                    "VALUES (?,?,1,?,?,?,?)");
+        std::vector<int> counts(size_t(members), 0);
         for (long i = 0; i < visits; ++i) {
             const int m = pick(members);
+            ++counts[size_t(m)];
             const QDate d = day();
             s.text(1, gono(m + 1));
             s.text(2, names.at(m));
@@ -181,8 +183,12 @@ int main(int argc, char *argv[])
             s.text(6, QString::fromUtf8(kWeek[d.dayOfWeek() % 7]));
             s.step();
         }
-        exec(db, "UPDATE Gomast SET Incount = (SELECT COUNT(*) FROM Visit WHERE Visit.Gono = "
-                 "Gomast.Gono)");
+        Stmt update(db, "UPDATE Gomast SET Incount = ? WHERE rowid = ?");
+        for (int m = 0; m < members; ++m) {
+            update.num(1, counts[size_t(m)]);
+            sqlite3_bind_int64(update.s, 2, m + 1);
+            update.step();
+        }
     }
     {
         Stmt s(db, "INSERT INTO Inout (Gjong, GDate, GMonth, GWeek, GTime, Gono, Name, SangCode, "
