@@ -200,9 +200,7 @@ void BM_AppendVisit(benchmark::State &state)
         if (!v->post())
             state.SkipWithError(qPrintable(v->lastError()));
     }
-    state.PauseTiming();
     f.dm.Database.exec(QStringLiteral("DELETE FROM Visit WHERE InDate = '2030-01-01'"));
-    state.ResumeTiming();
 }
 
 void BM_AppendVisitRaw(benchmark::State &state)
@@ -234,9 +232,7 @@ void BM_AppendVisitRaw(benchmark::State &state)
         row.bind(1, id);
         RawFollow::readRow(row);
     }
-    state.PauseTiming();
     sqlite3_exec(f.raw, "DELETE FROM Visit WHERE InDate = '2030-01-01'", nullptr, nullptr, nullptr);
-    state.ResumeTiming();
 }
 
 } // namespace
