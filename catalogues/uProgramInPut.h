@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QDialog>
+
+#include <memory>
+
+class DbGrid;
+class FieldBinder;
+class KeyNav;
+class Prompter;
+class QKeyEvent;
+class QLineEdit;
+class TDataSetModel;
+class TDm;
+class TTable;
+
+namespace Ui {
+class TFrmProgramInPut;
+}
+
+// One programme of the catalogue, on the row of DbProgram being added or edited. Enter in
+// one of the four code fields opens the matching basic-item list beside it; a choice copies
+// code and value and moves on to the next field.
+class TFrmProgramInPut : public QDialog
+{
+    Q_OBJECT
+public:
+    TFrmProgramInPut(TDm &dm, Prompter &prompter, QWidget *parent = nullptr);
+    ~TFrmProgramInPut() override;
+
+    Ui::TFrmProgramInPut *ui() const { return m_ui.get(); }
+    // the pick list beside the code fields (hidden until Enter in one of them)
+    DbGrid *pickList() const { return m_pick; }
+
+    void btnOkClick();
+    void done(int result) override;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    struct Pick
+    {
+        TTable *table;
+        TDataSetModel *model;
+        QString codeField;
+        QString valueField;
+        QLineEdit *codeEdit;
+        QLineEdit *valueEdit;
+        QWidget *next;
+    };
+    void showPick(int which);
+    void choosePick();
+    void hidePick();
+
+    std::unique_ptr<Ui::TFrmProgramInPut> m_ui;
+    std::unique_ptr<FieldBinder> m_binder;
+    TDm &m_dm;
+    Prompter &m_prompter;
+    KeyNav *m_nav = nullptr;
+    DbGrid *m_pick = nullptr;
+    QList<Pick> m_picks;
+    int m_pickIndex = -1;
+};

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QDialog>
+
+#include <memory>
+
+class Prompter;
+class TDm;
+
+namespace Ui {
+class TFrmSangPum;
+}
+
+// The goods sold to members, with their selling prices.
+class TFrmSangPum : public QDialog
+{
+    Q_OBJECT
+public:
+    TFrmSangPum(TDm &dm, Prompter &prompter, QWidget *parent = nullptr);
+    ~TFrmSangPum() override;
+
+    Ui::TFrmSangPum *ui() const { return m_ui.get(); }
+    void btnAddClick();
+    void btnEditClick();
+    void btnDeleteClick();
+    void btnFindClick();
+
+private:
+    void openEntry();
+
+    std::unique_ptr<Ui::TFrmSangPum> m_ui;
+    TDm &m_dm;
+    Prompter &m_prompter;
+};
