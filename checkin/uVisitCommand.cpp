@@ -2,6 +2,7 @@
 
 #include "checkin/uVisit.h"
 #include "core/Prompter.h"
+#include "core/uMessage.h"
 #include "core/Routines.h"
 #include "data/uDm.h"
 #include "sales/Registration.h"
@@ -36,8 +37,12 @@ int RunCouponCheckIn(TDm &dm, Prompter &prompter, SoundPlayer &sound, QWidget *m
 void RunVisitCommand(TDm &dm, Prompter &prompter, SoundPlayer &sound, QWidget *memberWindow,
                      const VisitCommandOptions &options)
 {
-    if (options.birthdayGreeting)
+    if (options.birthdayGreeting) {
         options.birthdayGreeting();
+    } else if (!dm.DbGomast->isEmpty()) {
+        const QDate today = options.clock ? options.clock().date() : QDate::currentDate();
+        ShowBirthdayGreeting(dm, memberWindow, today);
+    }
 
     TTable *g = dm.DbGomast;
     const QString kind = g->isEmpty() ? QString() : g->text(QStringLiteral("Gubun"));

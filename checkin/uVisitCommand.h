@@ -14,7 +14,8 @@ class QWidget;
 // functions the member window calls on its current member (DbGomast's current row).
 struct VisitCommandOptions
 {
-    // shows the birthday greeting when the member's birthday is near; runs first
+    // runs first, in place of the birthday greeting window (shown by default when the
+    // member's birthday is near)
     std::function<void()> birthdayGreeting;
     // the goods-sale command: the visit of a general member
     std::function<void()> goodsSale;
