@@ -13,6 +13,7 @@
 #include "data/uDm.h"
 #include "members/uCustomer.h"
 #include "members/uBirthDayCalcu.h"
+#include "reports/uReportMenu.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -106,7 +107,7 @@ void TFrmMain::buildMenu()
     item(basics, "관리자 등록", &TFrmMain::menuManagerClick);
     item(basics, "기초설정", &TFrmMain::menuSetupClick);
     item(basics, "사용자", &TFrmMain::menuUserClick);
-    bar->addMenu(QStringLiteral("보고서"));
+    AddReportMenu(bar->addMenu(QStringLiteral("보고서")), m_dm, m_prompter, this);
     QMenu *data = bar->addMenu(QStringLiteral("자료관리"));
     item(data, "금년생일 정리", &TFrmMain::menuEventDayClick);
     data->addSeparator();
