@@ -19,16 +19,15 @@ constexpr quint16 rBOF = 0x0809, rEOF = 0x000A, rCODEPAGE = 0x0042, rWINDOW1 = 0
                   rFONT = 0x0031, rXF = 0x00E0, rSTYLE = 0x0293, rBOUNDSHEET = 0x0085,
                   rSST = 0x00FC, rEXTSST = 0x00FF, rCONTINUE = 0x003C, rDIMENSIONS = 0x0200,
                   rWINDOW2 = 0x023E, rLABELSST = 0x00FD, rNUMBER = 0x0203, rCOLINFO = 0x007D,
-                  rDATEMODE = 0x0022, rPRECISION = 0x000E, rBOOKBOOL = 0x00DA,
-                  rCOUNTRY = 0x008C, rINTERFACEHDR = 0x00E1, rINTERFACEEND = 0x00E2,
-                  rMMS = 0x00C1, rDSF = 0x0161, rTABID = 0x013D, rFNGROUPCOUNT = 0x009C,
-                  rWINDOWPROTECT = 0x0019, rPROTECT = 0x0012, rPASSWORD = 0x0013,
-                  rPROT4REV = 0x01AF, rPROT4REVPASS = 0x01BC, rBACKUP = 0x0040,
-                  rHIDEOBJ = 0x008D, rUSESELFS = 0x0160, rCALCMODE = 0x000D,
-                  rCALCCOUNT = 0x000C, rREFMODE = 0x000F, rITERATION = 0x0011,
-                  rDELTA = 0x0010, rSAVERECALC = 0x005F, rPRINTHEADERS = 0x002A,
-                  rPRINTGRIDLINES = 0x002B, rGRIDSET = 0x0082, rGUTS = 0x0080,
-                  rDEFAULTROWHEIGHT = 0x0225, rWSBOOL = 0x0081, rDEFCOLWIDTH = 0x0055;
+                  rDATEMODE = 0x0022, rPRECISION = 0x000E, rBOOKBOOL = 0x00DA, rCOUNTRY = 0x008C,
+                  rINTERFACEHDR = 0x00E1, rINTERFACEEND = 0x00E2, rMMS = 0x00C1, rDSF = 0x0161,
+                  rTABID = 0x013D, rFNGROUPCOUNT = 0x009C, rWINDOWPROTECT = 0x0019,
+                  rPROTECT = 0x0012, rPASSWORD = 0x0013, rPROT4REV = 0x01AF, rPROT4REVPASS = 0x01BC,
+                  rBACKUP = 0x0040, rHIDEOBJ = 0x008D, rUSESELFS = 0x0160, rCALCMODE = 0x000D,
+                  rCALCCOUNT = 0x000C, rREFMODE = 0x000F, rITERATION = 0x0011, rDELTA = 0x0010,
+                  rSAVERECALC = 0x005F, rPRINTHEADERS = 0x002A, rPRINTGRIDLINES = 0x002B,
+                  rGRIDSET = 0x0082, rGUTS = 0x0080, rDEFAULTROWHEIGHT = 0x0225, rWSBOOL = 0x0081,
+                  rDEFCOLWIDTH = 0x0055;
 
 // cell formats written after the 16 default ones
 constexpr quint16 xfText = 15, xfHeader = 16, xfNumber = 17;
@@ -137,8 +136,7 @@ public:
             if (maxRecordData - cur.size() < 3 + (s.isEmpty() ? 0 : 2))
                 flush();
             if (i % perBucket == 0)
-                buckets.append({quint32(recordStart + 4 + cur.size()),
-                                quint16(4 + cur.size())});
+                buckets.append({quint32(recordStart + 4 + cur.size()), quint16(4 + cur.size())});
             cur.u16(quint16(s.size()));
             cur.u8(0x01);
             int done = 0;
@@ -194,9 +192,9 @@ Bytes font(quint16 weight)
     b.u16(0);      // no italic, strike-out ...
     b.u16(0x7FFF); // automatic colour
     b.u16(weight);
-    b.u16(0); // no super- or subscript
-    b.u8(0);  // no underline
-    b.u8(0);  // family
+    b.u16(0);  // no super- or subscript
+    b.u8(0);   // no underline
+    b.u8(0);   // family
     b.u8(129); // Hangul character set
     b.u8(0);
     b.data += shortUnicode(QStringLiteral("굴림")).data;
@@ -292,8 +290,8 @@ QByteArray workbookStream(const ResultTable &table)
     for (int i = 1; i < 15; ++i)
         g.record(rXF, xf(i <= 2 ? 1 : (i <= 4 ? 2 : 0), 0, true, 0, 0xF4));
     g.record(rXF, xf(0, 0, false, 0, 0x00));
-    g.record(rXF, xf(1, 0, false, 2, 0x18));  // bold, centred
-    g.record(rXF, xf(0, 3, false, 3, 0x14));  // "#,##0", right
+    g.record(rXF, xf(1, 0, false, 2, 0x18)); // bold, centred
+    g.record(rXF, xf(0, 3, false, 3, 0x14)); // "#,##0", right
     {
         Bytes s;
         s.u16(0x8000); // the built-in Normal style on format 0
@@ -496,8 +494,7 @@ QByteArray compoundDocument(QByteArray stream)
         difat.u32(d == difatSectors - 1 ? endOfChain : firstDifat + quint32(d + 1));
     }
 
-    auto entry = [&](const QString &name, quint8 type, quint32 child, quint32 start,
-                     quint32 size) {
+    auto entry = [&](const QString &name, quint8 type, quint32 child, quint32 start, quint32 size) {
         Bytes e;
         if (!name.isEmpty())
             e.utf16(name);

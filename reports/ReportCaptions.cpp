@@ -66,89 +66,75 @@ const Rule memberSet[] = {
 };
 
 const Rule programmeSet[] = {
-    {"No", nullptr},           {"ProgramCode", "코드"}, {"ProgramName", "프로그램명"},
-    {"GubunCode", "구분코드"}, {"Gubun", "구분"},       {"WeekCode", "요일코드"},
-    {"Week", "요일"},          {"TimeCode", "시간코드"}, {"ProgramTime", "시간"},
-    {"DaesangCode", "대상코드"}, {"Daesang", "대상"},    {"Pay", "금액"},
-};
-
-const Rule registrationSet[] = {
     {"No", nullptr},
     {"ProgramCode", "코드"},
     {"ProgramName", "프로그램명"},
-    {"GDate", "등록일"},
-    {"GMonth", nullptr},
-    {"Gono", "회원번호"},
-    {"Name", "성명"},
-    {"DamdangNo", nullptr},
-    {"DamdangName", "담당명"},
-    {"StartDate", "시작일"},
-    {"EndDate", "종료일"},
-    {"StartTime", "시작시간"},
-    {"EndTime", "종료시간"},
-    {"Outpay", "등록금액"},
-    {"InPay", "입금액"},
-    {"MiPay", "미수금액"},
-    {"Point", "포인트"},
-    {"GubunCode", nullptr},
+    {"GubunCode", "구분코드"},
     {"Gubun", "구분"},
-    {"WeekCode", nullptr},
+    {"WeekCode", "요일코드"},
     {"Week", "요일"},
-    {"TimeCode", nullptr},
-    {"ProgramTime", "기간"},
-    {"DaesangCode", nullptr},
+    {"TimeCode", "시간코드"},
+    {"ProgramTime", "시간"},
+    {"DaesangCode", "대상코드"},
     {"Daesang", "대상"},
-    {"Incentive", nullptr},
-    {"Paygubun", "입금구분"},
+    {"Pay", "금액"},
+};
+
+const Rule registrationSet[] = {
+    {"No", nullptr},         {"ProgramCode", "코드"}, {"ProgramName", "프로그램명"},
+    {"GDate", "등록일"},     {"GMonth", nullptr},     {"Gono", "회원번호"},
+    {"Name", "성명"},        {"DamdangNo", nullptr},  {"DamdangName", "담당명"},
+    {"StartDate", "시작일"}, {"EndDate", "종료일"},   {"StartTime", "시작시간"},
+    {"EndTime", "종료시간"}, {"Outpay", "등록금액"},  {"InPay", "입금액"},
+    {"MiPay", "미수금액"},   {"Point", "포인트"},     {"GubunCode", nullptr},
+    {"Gubun", "구분"},       {"WeekCode", nullptr},   {"Week", "요일"},
+    {"TimeCode", nullptr},   {"ProgramTime", "기간"}, {"DaesangCode", nullptr},
+    {"Daesang", "대상"},     {"Incentive", nullptr},  {"Paygubun", "입금구분"},
 };
 
 const Rule couponSaleSet[] = {
-    {"No", nullptr},     {"Gono", "회원번호"},       {"Name", "성명"},
-    {"GDate", "월일"},   {"GWeek", "요일"},          {"GTime", "시간"},
-    {"GMonth", nullptr}, {"SangPumName", "상품명"},  {"OutPay", "금액"},
-    {"cnt", "횟수"},     {"Point", nullptr},         {"Paygubun", "입금구분"},
+    {"No", nullptr},    {"Gono", "회원번호"}, {"Name", "성명"},    {"GDate", "월일"},
+    {"GWeek", "요일"},  {"GTime", "시간"},    {"GMonth", nullptr}, {"SangPumName", "상품명"},
+    {"OutPay", "금액"}, {"cnt", "횟수"},      {"Point", nullptr},  {"Paygubun", "입금구분"},
 };
 
 const Rule goodsSaleSet[] = {
-    {"No", nullptr},       {"Gjong", "구분"},       {"Gono", "회원번호"},
-    {"Name", "성명"},      {"GDate", "월일"},       {"GWeek", "요일"},
-    {"GTime", "시간"},     {"GMonth", nullptr},     {"SangCode", nullptr},
-    {"SangPumName", "상품명"}, {"Danga", "단가"},   {"su", "수량"},
-    {"OutPay", "합계금액"}, {"InPay", "입금액"},    {"MiPay", "외상금액"},
-    {"Point", nullptr},    {"Paygubun", "입금구분"},
+    {"No", nullptr},          {"Gjong", "구분"},         {"Gono", "회원번호"},  {"Name", "성명"},
+    {"GDate", "월일"},        {"GWeek", "요일"},         {"GTime", "시간"},     {"GMonth", nullptr},
+    {"SangCode", nullptr},    {"SangPumName", "상품명"}, {"Danga", "단가"},     {"su", "수량"},
+    {"OutPay", "합계금액"},   {"InPay", "입금액"},       {"MiPay", "외상금액"}, {"Point", nullptr},
+    {"Paygubun", "입금구분"},
 };
 
 const Rule ticketSet[] = {
-    {"No", nullptr},       {"GDate", "입장일"},         {"GMonth", nullptr},
-    {"GWeek", "요일"},     {"GTime", "시간"},           {"SangCode", nullptr},
-    {"SangPumName", "프로그램명"}, {"Danga", "금액"},   {"su", "인원수"},
-    {"OutPay", "합계금액"},
+    {"No", nullptr},   {"GDate", "입장일"},    {"GMonth", nullptr},           {"GWeek", "요일"},
+    {"GTime", "시간"}, {"SangCode", nullptr},  {"SangPumName", "프로그램명"}, {"Danga", "금액"},
+    {"su", "인원수"},  {"OutPay", "합계금액"},
 };
 
 const Rule visitSet[] = {
-    {"No", nullptr},     {"Gono", "회원번호"}, {"Name", "회원성명"},
+    {"No", nullptr},         {"Gono", "회원번호"}, {"Name", "회원성명"},
     {"Incount", "방문횟수"}, {"InDate", "방문일"}, {"InMonth", nullptr},
-    {"InTime", "시간"},  {"InWeek", "요일"},   {"HandPhone", "휴대폰"},
+    {"InTime", "시간"},      {"InWeek", "요일"},   {"HandPhone", "휴대폰"},
 };
 
 const Rule lockerSet[] = {
-    {"No", nullptr},      {"RacaNo", "라카번호"}, {"Gono", "회원번호"},
-    {"Name", "성명"},     {"sDate", "대여시작"},  {"eDate", "대여만료"},
-    {"Pay", "대여료"},    {"prePay", "보증금"},   {"Status", nullptr},
+    {"No", nullptr},   {"RacaNo", "라카번호"}, {"Gono", "회원번호"},
+    {"Name", "성명"},  {"sDate", "대여시작"},  {"eDate", "대여만료"},
+    {"Pay", "대여료"}, {"prePay", "보증금"},   {"Status", nullptr},
 };
 
 const Rule lockerRentalSet[] = {
-    {"No", nullptr},       {"Gubun", "구분"},      {"GDate", "월일"},
-    {"GMonth", nullptr},   {"Gtime", "시간"},      {"RacaNo", "라카번호"},
-    {"Gono", "회원번호"},  {"Name", "회원성명"},   {"sDate", "기간시작"},
-    {"eDate", "기간만료"}, {"Pay", "대여금액"},    {"prePay", "보증금"},
+    {"No", nullptr},       {"Gubun", "구분"},      {"GDate", "월일"},    {"GMonth", nullptr},
+    {"Gtime", "시간"},     {"RacaNo", "라카번호"}, {"Gono", "회원번호"}, {"Name", "회원성명"},
+    {"sDate", "기간시작"}, {"eDate", "기간만료"},  {"Pay", "대여금액"},  {"prePay", "보증금"},
 };
 
 const Rule memberSumSet[] = {{"Gono", "회원번호"}, {"Name", "성명"}, {"sumpay", "합계금액"}};
 
 const Rule programmeRegistrantSet[] = {
-    {"Gdate", "등록일"},   {"programcode", "코드"}, {"programname", "프로그램명"},
-    {"Gono", "회원번호"},  {"Name", "회원성명"},    {"Tel1", "자택전화"},
+    {"Gdate", "등록일"},       {"programcode", "코드"}, {"programname", "프로그램명"},
+    {"Gono", "회원번호"},      {"Name", "회원성명"},    {"Tel1", "자택전화"},
     {"Handphone", "이동전화"},
 };
 
@@ -178,8 +164,7 @@ const Rule dailyTakingsSet[] = {
     {"TotalCashPay", "현금합계"},
 };
 
-template <std::size_t N>
-void apply(TDataSet &ds, const Rule (&rules)[N])
+template <std::size_t N> void apply(TDataSet &ds, const Rule (&rules)[N])
 {
     for (const Rule &r : rules) {
         TFieldInfo *f = ds.fieldInfo(QString::fromLatin1(r.field));

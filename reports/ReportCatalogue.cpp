@@ -101,8 +101,7 @@ QString baseText(int code)
     case 301:
         return QStringLiteral("SELECT SangCode, SangpumName, Pay FROM  Sangmast");
     case 302:
-        return QStringLiteral(
-            "SELECT * FROM inout WHERE (gDate >= :sDate) AND ( gDate <= :eDate)");
+        return QStringLiteral("SELECT * FROM inout WHERE (gDate >= :sDate) AND ( gDate <= :eDate)");
     case 303:
         return QStringLiteral(
             "SELECT * FROM Inout2 WHERE (gDate >= :sDate) AND ( gDate <= :eDate)");
@@ -320,7 +319,7 @@ QString ReportCatalogue::columnRef(int code, const QString &field) const
 }
 
 bool ReportCatalogue::conditionTerm(int code, const TMyCollectionItem &item, QString &term,
-                                     QVariantMap &params, QString *error) const
+                                    QVariantMap &params, QString *error) const
 {
     const QString ref = columnRef(code, item.FieldName);
     if (ref.isEmpty()) {
@@ -465,8 +464,8 @@ enum TempField {
 };
 
 const char *const tempFieldNames[TempFieldCount] = {
-    "ProPayCash",  "ProPayCredit", "CupPayCash", "CupPayCredit",   "SalePayCash", "SalePayCredit",
-    "SalePayPoint", "IpjangPay",   "RacaPay",    "TotalCashPay", "TotalCreditPay", "ProMiPay"};
+    "ProPayCash",   "ProPayCredit", "CupPayCash", "CupPayCredit", "SalePayCash",    "SalePayCredit",
+    "SalePayPoint", "IpjangPay",    "RacaPay",    "TotalCashPay", "TotalCreditPay", "ProMiPay"};
 
 enum class Source { Inpay, Mipay, LockerSum };
 
@@ -617,9 +616,9 @@ bool ReportCatalogue::buildDailyTakings()
         }
         QSqlQuery ins(m_dm.Database.db());
         if (ok) {
-            ok = ins.prepare(QStringLiteral("INSERT INTO \"Temp\" (%1) VALUES (%2)")
-                                 .arg(columns.join(QStringLiteral(", ")),
-                                      marks.join(QStringLiteral(", "))));
+            ok = ins.prepare(
+                QStringLiteral("INSERT INTO \"Temp\" (%1) VALUES (%2)")
+                    .arg(columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))));
             if (!ok)
                 m_error = ins.lastError().text();
         }

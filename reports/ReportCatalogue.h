@@ -22,11 +22,11 @@ enum class ReportPeriod {
 struct ReportInfo
 {
     int code;
-    const char *title;   // window title; 103 and 205 build theirs (ReportTitle)
+    const char *title; // window title; 103 and 205 build theirs (ReportTitle)
     ReportPeriod period;
-    bool conditions;     // conditions and sort take part in its statement
-    bool opensWhere;     // its base text has no WHERE clause: the first condition opens one
-    bool sendList;       // it has a send list
+    bool conditions; // conditions and sort take part in its statement
+    bool opensWhere; // its base text has no WHERE clause: the first condition opens one
+    bool sendList;   // it has a send list
 };
 
 // the 25 reports in catalogue order
@@ -92,8 +92,8 @@ private:
     // empty when the report has no such column
     QString columnRef(int code, const QString &field) const;
     // the term of one condition, its bounds added to params; false with the message
-    bool conditionTerm(int code, const TMyCollectionItem &item, QString &term,
-                       QVariantMap &params, QString *error) const;
+    bool conditionTerm(int code, const TMyCollectionItem &item, QString &term, QVariantMap &params,
+                       QString *error) const;
 
     TDm &m_dm;
     QDate m_today;

@@ -255,8 +255,7 @@ void TFrmAnalyze::menuFillterClick()
         dlg.ui()->edtStart->setText(editText(q->value(fieldName), info->type));
         if (m_runDialog(dlg) == QDialog::Accepted) {
             m_filters.deleteByName(caption);
-            m_filters.add(
-                MakeCondition(fieldName, caption, kind, dlg.startText(), dlg.endText()));
+            m_filters.add(MakeCondition(fieldName, caption, kind, dlg.startText(), dlg.endText()));
         }
     }
     rebuildConditionList();
@@ -278,9 +277,9 @@ void TFrmAnalyze::sort(bool ascending)
     if (!info)
         return;
     m_ui->ListBox2->clear();
-    m_ui->ListBox2->addItem((ascending ? QStringLiteral("오름차순 정렬 : ")
-                                       : QStringLiteral("내림차순 정렬 : ")) +
-                            info->displayLabel());
+    m_ui->ListBox2->addItem(
+        (ascending ? QStringLiteral("오름차순 정렬 : ") : QStringLiteral("내림차순 정렬 : ")) +
+        info->displayLabel());
     m_cat.SortFieldName = info->name;
     m_cat.SortOrder = ascending ? QStringLiteral("ASC") : QStringLiteral("DESC");
     rerun();

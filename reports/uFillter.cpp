@@ -1,7 +1,7 @@
 #include "reports/uFillter.h"
 
-#include "uicommon/KeyNav.h"
 #include "ui_uFillter.h"
+#include "uicommon/KeyNav.h"
 
 TFrmFillter::TFrmFillter(QWidget *parent)
     : QDialog(parent)

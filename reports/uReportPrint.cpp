@@ -50,7 +50,7 @@ bool ReportPrint::print(QPrinter *printer)
         total += widths[c];
     }
     const qreal scale = total > page.width() ? page.width() / total : 1.0;
-    const qreal width = page.width() / scale;   // page size in grid units
+    const qreal width = page.width() / scale; // page size in grid units
     const qreal height = page.height() / scale;
     const qreal rowHeight = fm.height() + pad;
     const qreal footerHeight = fm.height() * 2;

@@ -25,11 +25,11 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QListWidget>
 #include <QMenu>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QProcess>
-#include <QListWidget>
 #include <QProgressBar>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -121,8 +121,8 @@ private:
 
     // the condition dialog answered with two bounds
     static std::function<int(QDialog &)> condition(const QString &start, const QString &end,
-                                                    QString *caption = nullptr,
-                                                    QString *prefilled = nullptr)
+                                                   QString *caption = nullptr,
+                                                   QString *prefilled = nullptr)
     {
         return [=](QDialog &d) {
             auto *f = qobject_cast<TFrmFillter *>(&d);
@@ -157,8 +157,8 @@ private slots:
         QStringList top;
         for (QAction *a : reports.actions())
             top << a->text();
-        QCOMPARE(top, (QStringList{u("회원 관련"), u("프로그램 관련"), u("판매 관련"), u("방문 관련"),
-                                   u("라카 관련"), u("일별 매출 합계")}));
+        QCOMPARE(top, (QStringList{u("회원 관련"), u("프로그램 관련"), u("판매 관련"),
+                                   u("방문 관련"), u("라카 관련"), u("일별 매출 합계")}));
         auto items = [&](int i) {
             QStringList out;
             for (QAction *a : reports.actions().at(i)->menu()->actions())
@@ -178,9 +178,9 @@ private slots:
                                         u("기간 쿠폰  등록 현황"), u("프로그램별  등록회원 현황"),
                                         u("일별 프로그램 등록 합계"), u("월별 프로그램 등록 합계"),
                                         u("프로그램별 등록 합계")}));
-        QCOMPARE(items(2), (QStringList{u("상품 등록 현황"), u("기간 판매 현황"),
-                                        u("입장권 판매 현황"), u("일별 판매 합계"),
-                                        u("월별 판매 합계")}));
+        QCOMPARE(items(2),
+                 (QStringList{u("상품 등록 현황"), u("기간 판매 현황"), u("입장권 판매 현황"),
+                              u("일별 판매 합계"), u("월별 판매 합계")}));
         QCOMPARE(items(3), (QStringList{u("기간 방문 내역"), u("고객별  방문횟수")}));
         QCOMPARE(items(4), (QStringList{u("라카 사용 현황"), u("라카 판매 현황")}));
 
@@ -206,12 +206,11 @@ private slots:
         QTest::newRow("104") << 104 << u("기간 생일 회원 현황") << "TFrmSelectDate" << 2 << true
                              << true;
         QTest::newRow("108") << 108 << u("현재 유효 회원 현황") << "" << 2 << true << true;
-        QTest::newRow("106") << 106 << u("회원별 기간 판매 합계") << "TFrmSelectDate" << 3
-                             << false << false;
+        QTest::newRow("106") << 106 << u("회원별 기간 판매 합계") << "TFrmSelectDate" << 3 << false
+                             << false;
         QTest::newRow("205") << 205 << u("요가 등록 회원 현황") << "TFrmSelectDateProgram" << 0
                              << false << true;
-        QTest::newRow("401") << 401 << u("기간 방문 현황") << "TFrmSelectDate" << 3 << true
-                             << true;
+        QTest::newRow("401") << 401 << u("기간 방문 현황") << "TFrmSelectDate" << 3 << true << true;
         QTest::newRow("601") << 601 << u("일별 매출 합계") << "TFrmSelectDate" << 4 << false
                              << false;
     }
@@ -279,8 +278,8 @@ private slots:
         QVERIFY(!xroshotOn);
         if (!dialog.isEmpty()) {
             QVERIFY(popup);
-            QCOMPARE(dialogTitle, dialog == "TFrmSelectDate" ? u("기간설정")
-                                                              : u("프로그램 등록 고객 현황 "));
+            QCOMPARE(dialogTitle,
+                     dialog == "TFrmSelectDate" ? u("기간설정") : u("프로그램 등록 고객 현황 "));
             // the period dialogs offer the month of today
             QCOMPARE(start, QString("2024-05-01"));
             QCOMPARE(end, QString("2024-05-31"));
@@ -567,14 +566,22 @@ private slots:
         QTest::addColumn<int>("type");
         QTest::addColumn<QString>("chosen");
         QTest::addColumn<QString>("written");
-        QTest::newRow("csv") << 1 << "report" << "report.csv";
-        QTest::newRow("csv upper case") << 1 << "REPORT.CSV" << "REPORT.CSV";
-        QTest::newRow("csv after txt") << 1 << "report.txt" << "report.txt.csv";
-        QTest::newRow("text") << 0 << "list" << "list.txt";
-        QTest::newRow("html") << 2 << "list" << "list.htm";
-        QTest::newRow("rtf") << 3 << "list" << "list.rtf";
-        QTest::newRow("xls") << 4 << "list" << "list.xls";
-        QTest::newRow("xlsx") << 5 << "list" << "list.xlsx";
+        QTest::newRow("csv") << 1 << "report"
+                             << "report.csv";
+        QTest::newRow("csv upper case") << 1 << "REPORT.CSV"
+                                        << "REPORT.CSV";
+        QTest::newRow("csv after txt") << 1 << "report.txt"
+                                       << "report.txt.csv";
+        QTest::newRow("text") << 0 << "list"
+                              << "list.txt";
+        QTest::newRow("html") << 2 << "list"
+                              << "list.htm";
+        QTest::newRow("rtf") << 3 << "list"
+                             << "list.rtf";
+        QTest::newRow("xls") << 4 << "list"
+                             << "list.xls";
+        QTest::newRow("xlsx") << 5 << "list"
+                              << "list.xlsx";
     }
     void exportFiles()
     {
@@ -640,9 +647,8 @@ private slots:
         QCOMPARE(orientation, QPageLayout::Portrait);
         const QString text = run("pdftotext", {"-layout", pdf, "-"}).replace(QChar(1), ' ');
         for (const QString &want :
-             {u("기간 방문 현황[2024-05-01~2024-05-31]"), u("출력일 : 2024-05-10"),
-              u("회원번호"), u("휴대폰"), QString("010-1111-1111"), u("홍길동"),
-              QString("Page. 1")})
+             {u("기간 방문 현황[2024-05-01~2024-05-31]"), u("출력일 : 2024-05-10"), u("회원번호"),
+              u("휴대폰"), QString("010-1111-1111"), u("홍길동"), QString("Page. 1")})
             QVERIFY2(text.contains(want), qPrintable(want + "\n" + text));
         // the report's own columns only: no member column of another report
         QVERIFY(!text.contains(u("주민등록번호")));

@@ -7,10 +7,10 @@
 #include "reports/ReportCatalogue.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -25,8 +25,7 @@ QByteArray run(const QString &program, const QStringList &args, bool *ok)
 {
     QProcess p;
     p.start(program, args);
-    *ok = p.waitForFinished(120000) && p.exitStatus() == QProcess::NormalExit &&
-          p.exitCode() == 0;
+    *ok = p.waitForFinished(120000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
     if (!*ok)
         qWarning("%s failed: %s", qPrintable(program), p.readAllStandardError().constData());
     return p.readAllStandardOutput();
@@ -190,12 +189,24 @@ private slots:
         QTest::addColumn<QString>("chosen");
         QTest::addColumn<QString>("extension");
         QTest::addColumn<QString>("written");
-        QTest::newRow("plain name") << "report" << "csv" << "report.csv";
-        QTest::newRow("upper-case extension kept") << "REPORT.CSV" << "csv" << "REPORT.CSV";
-        QTest::newRow("other extension") << "report.txt" << "csv" << "report.txt.csv";
-        QTest::newRow("html") << "/tmp/a.HTM" << "htm" << "/tmp/a.HTM";
-        QTest::newRow("xls chosen for xlsx") << "book.xls" << "xlsx" << "book.xls.xlsx";
-        QTest::newRow("xlsx") << "book.XLSX" << "xlsx" << "book.XLSX";
+        QTest::newRow("plain name") << "report"
+                                    << "csv"
+                                    << "report.csv";
+        QTest::newRow("upper-case extension kept") << "REPORT.CSV"
+                                                   << "csv"
+                                                   << "REPORT.CSV";
+        QTest::newRow("other extension") << "report.txt"
+                                         << "csv"
+                                         << "report.txt.csv";
+        QTest::newRow("html") << "/tmp/a.HTM"
+                              << "htm"
+                              << "/tmp/a.HTM";
+        QTest::newRow("xls chosen for xlsx") << "book.xls"
+                                             << "xlsx"
+                                             << "book.xls.xlsx";
+        QTest::newRow("xlsx") << "book.XLSX"
+                              << "xlsx"
+                              << "book.XLSX";
     }
     void fileNames()
     {
@@ -295,7 +306,8 @@ private slots:
         const MemoryTable t = sample();
         QVERIFY(exportAs(t, 3, "a.rtf"));
         bool ok = false;
-        const QByteArray html = run(QStringLiteral("unrtf"), {"--html", "--nopict", file("a.rtf")}, &ok);
+        const QByteArray html =
+            run(QStringLiteral("unrtf"), {"--html", "--nopict", file("a.rtf")}, &ok);
         QVERIFY(ok);
         QFile out(file("a.rtf.htm"));
         QVERIFY(out.open(QIODevice::WriteOnly));
@@ -336,7 +348,8 @@ private slots:
         const QList<QStringList> got = readSheet(file("report.xls"), &ok);
         QVERIFY(ok);
         QCOMPARE(got.size(), 5);
-        QCOMPARE(got.at(0), (QStringList{u("성명"), u("회원번호"), u("미수금액"), u("최종방문일")}));
+        QCOMPARE(got.at(0),
+                 (QStringList{u("성명"), u("회원번호"), u("미수금액"), u("최종방문일")}));
         QCOMPARE(got.at(2), (QStringList{u("김철수"), "00002", "50000", "2024-05-06"}));
         // every visible column when none is named
         DataSetTable all(*env.dm().QrAnalyze);

@@ -28,7 +28,8 @@ private:
     {
         m_cat->AnalyzeCode = code;
         const ReportInfo *info = FindReport(code);
-        if (info && info->period != ReportPeriod::None && info->period != ReportPeriod::NoVisitDays) {
+        if (info && info->period != ReportPeriod::None &&
+            info->period != ReportPeriod::NoVisitDays) {
             m_cat->PeriodStart = start;
             m_cat->PeriodEnd = end;
         } else {
@@ -115,8 +116,8 @@ private slots:
         QTest::addColumn<int>("noVisitDays");
         QTest::addColumn<QString>("keyField");
         QTest::addColumn<QStringList>("keys"); // the key column of every row, in order
-        QTest::newRow("101 all members") << 101 << 0 << "Gono"
-                                         << QStringList{"00001", "00002", "00003", "00004"};
+        QTest::newRow("101 all members")
+            << 101 << 0 << "Gono" << QStringList{"00001", "00002", "00003", "00004"};
         QTest::newRow("102 owing") << 102 << 0 << "Gono" << QStringList{"00002", "00003"};
         QTest::newRow("103 three days") << 103 << 3 << "Gono" << QStringList{"00002"};
         QTest::newRow("103 one day") << 103 << 1 << "Gono" << QStringList{"00001", "00002"};
@@ -132,8 +133,8 @@ private slots:
         QTest::newRow("202 registrations") << 202 << 0 << "Gono" << QStringList{"00001", "00002"};
         QTest::newRow("204 coupons") << 204 << 0 << "Gono" << QStringList{"00003"};
         QTest::newRow("205 registrants") << 205 << 0 << "Gono" << QStringList{"00001", "00002"};
-        QTest::newRow("206 per day") << 206 << 0 << "Gdate"
-                                     << QStringList{"2024-05-02", "2024-05-03"};
+        QTest::newRow("206 per day")
+            << 206 << 0 << "Gdate" << QStringList{"2024-05-02", "2024-05-03"};
         QTest::newRow("207 per month") << 207 << 0 << "Gmonth" << QStringList{"2024-05"};
         QTest::newRow("208 per programme") << 208 << 0 << "programcode" << QStringList{"0001"};
         QTest::newRow("301 goods") << 301 << 0 << "SangCode" << QStringList{"0001", "0002"};
@@ -143,8 +144,8 @@ private slots:
         QTest::newRow("304 sales per day")
             << 304 << 0 << "Gdate" << QStringList{"2024-05-02", "2024-05-03", "2024-05-04"};
         QTest::newRow("305 sales per month") << 305 << 0 << "Gmonth" << QStringList{"2024-05"};
-        QTest::newRow("401 visits") << 401 << 0 << "InDate"
-                                    << QStringList{"2024-05-07", "2024-05-02", "2024-05-06"};
+        QTest::newRow("401 visits")
+            << 401 << 0 << "InDate" << QStringList{"2024-05-07", "2024-05-02", "2024-05-06"};
         QTest::newRow("402 visit counts") << 402 << 0 << "Gono" << QStringList{"00001", "00002"};
         QTest::newRow("501 lockers") << 501 << 0 << "RacaNo" << QStringList{"1", "2"};
         QTest::newRow("502 locker rentals") << 502 << 0 << "Gono" << QStringList{"00001"};
@@ -185,8 +186,8 @@ private slots:
     void captions()
     {
         QVERIFY(open(101));
-        for (const char *hidden : {"No", "Outcount", "Jancount", "Memo", "imgpath", "Status",
-                                   "DamdangNo", "RacaStart"})
+        for (const char *hidden :
+             {"No", "Outcount", "Jancount", "Memo", "imgpath", "Status", "DamdangNo", "RacaStart"})
             QVERIFY2(!result().fieldInfo(hidden)->visible, hidden);
         QCOMPARE(result().fieldInfo("yBirthDay")->displayLabel(), u("올해생일"));
         QCOMPARE(result().fieldInfo("Company")->displayLabel(), u("회사"));
@@ -302,11 +303,16 @@ private slots:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("kept");
-        QTest::newRow("separators") << "1,000" << "1000";
-        QTest::newRow("sign") << "-5" << "5";
-        QTest::newRow("point") << "1.5" << "15";
-        QTest::newRow("blanks") << " 2 000 " << "2000";
-        QTest::newRow("no digit") << "abc" << "";
+        QTest::newRow("separators") << "1,000"
+                                    << "1000";
+        QTest::newRow("sign") << "-5"
+                              << "5";
+        QTest::newRow("point") << "1.5"
+                               << "15";
+        QTest::newRow("blanks") << " 2 000 "
+                                << "2000";
+        QTest::newRow("no digit") << "abc"
+                                  << "";
     }
     void numericBounds()
     {
@@ -435,12 +441,17 @@ private slots:
 
         // a card registration and a cash goods sale on one day: one row with both
         QVERIFY(ClubData::add(dm().DbGomast, {{"Gono", "00001"}, {"Name", u("홍길동")}}));
-        QVERIFY(ClubData::add(dm().DbRegistry, {{"Gono", "00001"}, {"GDate", "2024-05-08"},
-                                                {"InPay", 120000}, {"MiPay", 30000},
+        QVERIFY(ClubData::add(dm().DbRegistry, {{"Gono", "00001"},
+                                                {"GDate", "2024-05-08"},
+                                                {"InPay", 120000},
+                                                {"MiPay", 30000},
                                                 {"PayGubun", u("신용카드")}}));
-        QVERIFY(ClubData::add(dm().DbInout, {{"Gono", "00001"}, {"Gjong", u("매출")},
-                                             {"GDate", "2024-05-08"}, {"OutPay", 5000},
-                                             {"InPay", 5000}, {"PayGubun", u("현금")}}));
+        QVERIFY(ClubData::add(dm().DbInout, {{"Gono", "00001"},
+                                             {"Gjong", u("매출")},
+                                             {"GDate", "2024-05-08"},
+                                             {"OutPay", 5000},
+                                             {"InPay", 5000},
+                                             {"PayGubun", u("현금")}}));
         QVERIFY(open(601));
         QCOMPARE(column(result(), "Gdate"), (QStringList{"2024-05-08", "2024-05-09"}));
         QCOMPARE(takings("2024-05-08"), (M{{"ProPayCredit", 120000},
