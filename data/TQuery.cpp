@@ -1,6 +1,9 @@
 #include "data/TQuery.h"
 
+#include "data/FastSql.h"
 #include "data/TDatabase.h"
+
+#include <sqlite3.h>
 
 #include <QRegularExpression>
 #include <QSqlError>
@@ -60,9 +63,107 @@ bool TQuery::run(QSqlQuery &q)
     return true;
 }
 
+// Reads the result straight from the SQLite connection: report results can be hundreds of
+// thousands of values, and the Qt SQL layer costs several times the statement itself.
+bool TQuery::openFast(sqlite3 *handle)
+{
+    sqlite3_stmt *stmt = nullptr;
+    const QByteArray text = sqlText().toUtf8();
+    if (sqlite3_prepare_v2(handle, text.constData(), text.size(), &stmt, nullptr) != SQLITE_OK) {
+        m_error = QString::fromUtf8(sqlite3_errmsg(handle));
+        return false;
+    }
+    for (int i = 1; i <= sqlite3_bind_parameter_count(stmt); ++i) {
+        const char *name = sqlite3_bind_parameter_name(stmt, i);
+        const QVariant v = name ? m_params.value(QString::fromUtf8(name + 1)) : QVariant();
+        if (v.isNull()) {
+            sqlite3_bind_null(stmt, i);
+        } else if (v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong ||
+                   v.typeId() == QMetaType::Bool || v.typeId() == QMetaType::UInt) {
+            sqlite3_bind_int64(stmt, i, v.toLongLong());
+        } else if (v.typeId() == QMetaType::Double) {
+            sqlite3_bind_double(stmt, i, v.toDouble());
+        } else {
+            const QByteArray b = v.toString().toUtf8();
+            sqlite3_bind_text(stmt, i, b.constData(), b.size(), SQLITE_TRANSIENT);
+        }
+    }
+    const int n = sqlite3_column_count(stmt);
+    m_fields.clear();
+    QVector<bool> typed(n, false);
+    for (int i = 0; i < n; ++i) {
+        TFieldInfo f;
+        f.name = QString::fromUtf8(sqlite3_column_name(stmt, i));
+        const QByteArray decl = QByteArray(sqlite3_column_decltype(stmt, i)).toUpper();
+        if (decl.startsWith("BOOL")) {
+            f.type = Schema::FieldType::Logical;
+            typed[i] = true;
+        } else if (decl.startsWith("FLOAT") || decl.startsWith("REAL") || decl.startsWith("DOUBLE")) {
+            f.type = Schema::FieldType::Number;
+        } else if (decl.startsWith("INT")) {
+            f.type = Schema::FieldType::Integer;
+        } else {
+            f.type = Schema::FieldType::Alpha;
+        }
+        m_fields.append(f);
+    }
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        QVector<QVariant> row(n);
+        for (int i = 0; i < n; ++i) {
+            switch (sqlite3_column_type(stmt, i)) {
+            case SQLITE_INTEGER:
+                row[i] = QVariant(qint64(sqlite3_column_int64(stmt, i)));
+                if (!typed[i]) {
+                    typed[i] = true;
+                    if (m_fields[i].type != Schema::FieldType::Number)
+                        m_fields[i].type = Schema::FieldType::Integer;
+                }
+                break;
+            case SQLITE_FLOAT:
+                row[i] = QVariant(sqlite3_column_double(stmt, i));
+                if (!typed[i]) {
+                    typed[i] = true;
+                    m_fields[i].type = Schema::FieldType::Number;
+                }
+                break;
+            case SQLITE_TEXT:
+                row[i] = QVariant(QString::fromUtf8(
+                    reinterpret_cast<const char *>(sqlite3_column_text(stmt, i)),
+                    sqlite3_column_bytes(stmt, i)));
+                if (!typed[i]) {
+                    typed[i] = true;
+                    if (m_fields[i].type != Schema::FieldType::Number &&
+                        m_fields[i].type != Schema::FieldType::Integer)
+                        m_fields[i].type = Schema::FieldType::Alpha;
+                }
+                break;
+            default:
+                break; // NULL
+            }
+        }
+        m_rows.append(row);
+    }
+    if (rc != SQLITE_DONE) {
+        m_error = QString::fromUtf8(sqlite3_errmsg(handle));
+        sqlite3_finalize(stmt);
+        m_rows.clear();
+        return false;
+    }
+    sqlite3_finalize(stmt);
+    m_active = true;
+    m_pos = m_rows.isEmpty() ? -1 : 0;
+    m_eof = false;
+    notifyReset();
+    notifyCurrent();
+    return true;
+}
+
 bool TQuery::open()
 {
     close();
+    if (sqlite3 *handle = FastSql::handleOf(m_db.db()))
+        return openFast(handle);
     QSqlQuery q(m_db.db());
     if (!run(q))
         return false;

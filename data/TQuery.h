@@ -50,6 +50,7 @@ public:
 private:
     bool prepareAndBind(class QSqlQuery &q);
     bool run(QSqlQuery &q); // prepared, bound and executed; false with lastError()
+    bool openFast(struct sqlite3 *handle);
 
     TDatabase &m_db;
     QStringList m_sql;
