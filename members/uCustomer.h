@@ -9,7 +9,6 @@
 
 class TDm;
 class Prompter;
-class FieldBinder;
 class DbGrid;
 class QMenu;
 class QPlainTextEdit;
@@ -136,7 +135,7 @@ private:
     DbGrid *focusedGrid() const;
 
     std::unique_ptr<Ui::TFrmCustomer> m_ui;
-    std::unique_ptr<FieldBinder> m_card;
+    QList<QPair<QWidget *, QString>> m_card; // member card: editor and field
     TDm &m_dm;
     Prompter &m_prompter;
     QMap<Command, Handler> m_handlers;
