@@ -275,7 +275,7 @@ void TFrmCustomer::runCommand(Command command)
         Busy busy(m_busy);
         runHandler(command);
     }
-    if (command == Command::Register)
+    if (command == Command::Register || command == Command::Delete)
         refreshCounts();
     if (command == Command::Camera)
         showPhoto();
@@ -478,7 +478,7 @@ bool TFrmCustomer::eventFilter(QObject *watched, QEvent *event)
         for (DbGrid *g : grids())
             if (watched == g)
                 m_lastGrid = g;
-    } else if (event->type() == QEvent::MouseButtonRelease) {
+    } else if (event->type() == QEvent::MouseButtonPress) {
         if (watched == u.lblName) {
             u.memoCid->setVisible(!u.memoCid->isVisible());
         } else if (watched == u.imgBanner1 || watched == u.imgBanner2 ||
