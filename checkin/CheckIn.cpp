@@ -18,8 +18,8 @@ QString memberLine(const CheckInFacts &facts)
     return facts.name + QStringLiteral(" 회원님");
 }
 
-CheckInDecision refusal(const CheckInFacts &facts, CheckInOutcome outcome,
-                        const QString &message, const QString &voice)
+CheckInDecision refusal(const CheckInFacts &facts, CheckInOutcome outcome, const QString &message,
+                        const QString &voice)
 {
     CheckInDecision d;
     d.outcome = outcome;
@@ -63,8 +63,7 @@ QString dateConversionMessage(const QString &text)
     return QStringLiteral("'%1'은(는) 올바른 날짜가 아닙니다.").arg(text);
 }
 
-CheckInDecision decidePeriodCheckIn(const CheckInFacts &facts, const QDate &today,
-                                    const QTime &now)
+CheckInDecision decidePeriodCheckIn(const CheckInFacts &facts, const QDate &today, const QTime &now)
 {
     const QString todayText = DateText(today);
 
@@ -79,8 +78,8 @@ CheckInDecision decidePeriodCheckIn(const CheckInFacts &facts, const QDate &toda
     const QString nowText = now.toString(QStringLiteral("HH:mm"));
     const QString startTime = facts.startTime.trimmed();
     const QString endTime = facts.endTime.trimmed();
-    const bool inTime = startTime.isEmpty() || endTime.isEmpty() ||
-                        (startTime <= nowText && endTime >= nowText);
+    const bool inTime =
+        startTime.isEmpty() || endTime.isEmpty() || (startTime <= nowText && endTime >= nowText);
 
     const bool visited = visitedToday(facts, today);
 
@@ -126,8 +125,8 @@ CheckInDecision decidePeriodCheckIn(const CheckInFacts &facts, const QDate &toda
         d.messageLine = QStringLiteral("라카 번호  : ") + facts.racaNo;
         if (lockerExpired(facts, todayText)) {
             d.voiceFile = QStringLiteral("NO6.wav");
-            d.dateLine = QStringLiteral("라카 기간 만료 [") + facts.locker->eDate +
-                         QStringLiteral("]");
+            d.dateLine =
+                QStringLiteral("라카 기간 만료 [") + facts.locker->eDate + QStringLiteral("]");
             d.dateRed = true;
         }
     }
@@ -151,8 +150,8 @@ CheckInDecision decideCouponCheckIn(const CheckInFacts &facts, const QDate &toda
         d.voiceFile = QStringLiteral("OK.wav");
         if (!facts.racaNo.trimmed().isEmpty() && facts.locker && facts.locker->occupied) {
             if (lockerExpired(facts, DateText(today))) {
-                d.messageLine = QStringLiteral("라카 기간 만료 [") + facts.locker->eDate +
-                                QStringLiteral("]");
+                d.messageLine =
+                    QStringLiteral("라카 기간 만료 [") + facts.locker->eDate + QStringLiteral("]");
                 d.messageRed = true;
                 d.voiceFile = QStringLiteral("NO6.wav");
             } else {
@@ -261,46 +260,50 @@ OpResult readCheckInFacts(TDm &dm, CheckInKind kind, CheckInFacts &f)
 
     QString error;
     auto failed = [&error] {
-        return OpResult::failure(error.trimmed().isEmpty() ? QStringLiteral("알 수 없는 저장소 오류")
-                                                           : error);
+        return OpResult::failure(
+            error.trimmed().isEmpty() ? QStringLiteral("알 수 없는 저장소 오류") : error);
     };
-    if (!readRows(dm, QStringLiteral("SELECT InDate FROM Visit WHERE Gono = ? "
-                                     "ORDER BY InDate DESC LIMIT 1"),
-                  f.gono, 1,
-                  [&f](const QVariantList &v) {
-                      f.newestVisitDate = v.at(0).toString();
-                      return false;
-                  },
-                  error))
+    if (!readRows(
+            dm,
+            QStringLiteral("SELECT InDate FROM Visit WHERE Gono = ? "
+                           "ORDER BY InDate DESC LIMIT 1"),
+            f.gono, 1,
+            [&f](const QVariantList &v) {
+                f.newestVisitDate = v.at(0).toString();
+                return false;
+            },
+            error))
         return failed();
     if (kind == CheckInKind::Period &&
-        !readRows(dm, QStringLiteral("SELECT StartDate, EndDate, Week FROM Registry "
-                                     "WHERE Gono = ? ORDER BY No"),
-                  f.gono, 3,
-                  [&f](const QVariantList &v) {
-                      f.registrations.append(RegistrySpan{v.at(0).toString(),
-                                                          v.at(1).toString(),
-                                                          v.at(2).toString()});
-                      return true;
-                  },
-                  error))
+        !readRows(
+            dm,
+            QStringLiteral("SELECT StartDate, EndDate, Week FROM Registry "
+                           "WHERE Gono = ? ORDER BY No"),
+            f.gono, 3,
+            [&f](const QVariantList &v) {
+                f.registrations.append(
+                    RegistrySpan{v.at(0).toString(), v.at(1).toString(), v.at(2).toString()});
+                return true;
+            },
+            error))
         return failed();
     if (!f.racaNo.trimmed().isEmpty() &&
-        !readRows(dm, QStringLiteral("SELECT Status, eDate FROM Raca WHERE Gono = ? "
-                                     "ORDER BY No LIMIT 1"),
-                  f.gono, 2,
-                  [&f](const QVariantList &v) {
-                      const QVariant &st = v.at(0);
-                      const bool occupied =
-                          st.typeId() == QMetaType::QString
-                              ? st.toString().compare(QLatin1String("true"),
-                                                      Qt::CaseInsensitive) == 0 ||
-                                    st.toString() == QLatin1String("1")
-                              : st.toLongLong() != 0;
-                      f.locker = LockerFacts{occupied, v.at(1).toString()};
-                      return false;
-                  },
-                  error))
+        !readRows(
+            dm,
+            QStringLiteral("SELECT Status, eDate FROM Raca WHERE Gono = ? "
+                           "ORDER BY No LIMIT 1"),
+            f.gono, 2,
+            [&f](const QVariantList &v) {
+                const QVariant &st = v.at(0);
+                const bool occupied =
+                    st.typeId() == QMetaType::QString
+                        ? st.toString().compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 ||
+                              st.toString() == QLatin1String("1")
+                        : st.toLongLong() != 0;
+                f.locker = LockerFacts{occupied, v.at(1).toString()};
+                return false;
+            },
+            error))
         return failed();
     return OpResult::success();
 }
@@ -352,9 +355,8 @@ CheckInRun runCheckIn(TDm &dm, CheckInKind kind, const QDateTime &now)
         run.decision.error = read.message;
         return run;
     }
-    run.decision = kind == CheckInKind::Period
-                       ? decidePeriodCheckIn(facts, now.date(), now.time())
-                       : decideCouponCheckIn(facts, now.date());
+    run.decision = kind == CheckInKind::Period ? decidePeriodCheckIn(facts, now.date(), now.time())
+                                               : decideCouponCheckIn(facts, now.date());
     if (run.decision.admitted())
         run.posted = postAdmission(dm, kind, now);
     return run;
