@@ -120,7 +120,9 @@ public:
         if (m_us.empty())
             return;
         std::sort(m_us.begin(), m_us.end());
-        auto at = [&](double p) { return m_us[std::min(m_us.size() - 1, size_t(p * m_us.size()))]; };
+        auto at = [&](double p) {
+            return m_us[std::min(m_us.size() - 1, size_t(p * m_us.size()))];
+        };
         state.counters["p50_us"] = at(0.50);
         state.counters["p99_us"] = at(0.99);
         state.counters["max_us"] = m_us.back();
@@ -145,7 +147,8 @@ void BM_Admission(benchmark::State &state)
         size_t i = 0;
         for (auto _ : state) {
             const auto t0 = std::chrono::steady_clock::now();
-            const QString gono = QString::fromStdString(members.numbers[i++ % members.numbers.size()]);
+            const QString gono =
+                QString::fromStdString(members.numbers[i++ % members.numbers.size()]);
             if (!dm.DbGomast->locate(QStringLiteral("Gono"), gono)) {
                 state.SkipWithError("member not found");
                 break;
@@ -182,8 +185,8 @@ void BM_AdmissionRaw(benchmark::State &state)
         Raw find(raw, utf8(g->matchSql(QStringLiteral("\"Gono\" = ?"))).c_str());
         Raw memberRow(raw, utf8(g->rowSql()).c_str());
         std::vector<std::unique_ptr<Raw>> keys, rows;
-        for (TTable *t : {model.DbVisit, model.DbRegistry, model.DbInout, model.DbInout3,
-                          model.DbRacaUsed}) {
+        for (TTable *t :
+             {model.DbVisit, model.DbRegistry, model.DbInout, model.DbInout3, model.DbRacaUsed}) {
             keys.push_back(std::make_unique<Raw>(raw, utf8(t->keySql()).c_str()));
             rows.push_back(std::make_unique<Raw>(raw, utf8(t->rowSql()).c_str()));
         }
@@ -252,15 +255,19 @@ void BM_AdmissionRaw(benchmark::State &state)
             }
             // the decision's reads
             newest.bind(1, gono);
-            bool visited = newest.step() == SQLITE_ROW &&
-                           today == reinterpret_cast<const char *>(sqlite3_column_text(newest.s, 0));
+            bool visited =
+                newest.step() == SQLITE_ROW &&
+                today == reinterpret_cast<const char *>(sqlite3_column_text(newest.s, 0));
             newest.reset();
             bool weekday = false;
             regs.bind(1, gono);
             while (regs.step() == SQLITE_ROW) {
-                const std::string s = reinterpret_cast<const char *>(sqlite3_column_text(regs.s, 0));
-                const std::string e = reinterpret_cast<const char *>(sqlite3_column_text(regs.s, 1));
-                const std::string w = reinterpret_cast<const char *>(sqlite3_column_text(regs.s, 2));
+                const std::string s =
+                    reinterpret_cast<const char *>(sqlite3_column_text(regs.s, 0));
+                const std::string e =
+                    reinterpret_cast<const char *>(sqlite3_column_text(regs.s, 1));
+                const std::string w =
+                    reinterpret_cast<const char *>(sqlite3_column_text(regs.s, 2));
                 if (s <= today && today <= e && w.find("월") != std::string::npos)
                     weekday = true;
             }

@@ -1,10 +1,13 @@
 #include "checkin/CheckIn.h"
 
 #include "core/Routines.h"
+#include "data/FastSql.h"
 #include "data/uDm.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
+
+#include <functional>
 
 namespace {
 
@@ -15,8 +18,8 @@ QString memberLine(const CheckInFacts &facts)
     return facts.name + QStringLiteral(" 회원님");
 }
 
-CheckInDecision refusal(const CheckInFacts &facts, CheckInOutcome outcome,
-                        const QString &message, const QString &voice)
+CheckInDecision refusal(const CheckInFacts &facts, CheckInOutcome outcome, const QString &message,
+                        const QString &voice)
 {
     CheckInDecision d;
     d.outcome = outcome;
@@ -60,8 +63,7 @@ QString dateConversionMessage(const QString &text)
     return QStringLiteral("'%1'은(는) 올바른 날짜가 아닙니다.").arg(text);
 }
 
-CheckInDecision decidePeriodCheckIn(const CheckInFacts &facts, const QDate &today,
-                                    const QTime &now)
+CheckInDecision decidePeriodCheckIn(const CheckInFacts &facts, const QDate &today, const QTime &now)
 {
     const QString todayText = DateText(today);
 
@@ -76,8 +78,8 @@ CheckInDecision decidePeriodCheckIn(const CheckInFacts &facts, const QDate &toda
     const QString nowText = now.toString(QStringLiteral("HH:mm"));
     const QString startTime = facts.startTime.trimmed();
     const QString endTime = facts.endTime.trimmed();
-    const bool inTime = startTime.isEmpty() || endTime.isEmpty() ||
-                        (startTime <= nowText && endTime >= nowText);
+    const bool inTime =
+        startTime.isEmpty() || endTime.isEmpty() || (startTime <= nowText && endTime >= nowText);
 
     const bool visited = visitedToday(facts, today);
 
@@ -123,8 +125,8 @@ CheckInDecision decidePeriodCheckIn(const CheckInFacts &facts, const QDate &toda
         d.messageLine = QStringLiteral("라카 번호  : ") + facts.racaNo;
         if (lockerExpired(facts, todayText)) {
             d.voiceFile = QStringLiteral("NO6.wav");
-            d.dateLine = QStringLiteral("라카 기간 만료 [") + facts.locker->eDate +
-                         QStringLiteral("]");
+            d.dateLine =
+                QStringLiteral("라카 기간 만료 [") + facts.locker->eDate + QStringLiteral("]");
             d.dateRed = true;
         }
     }
@@ -148,8 +150,8 @@ CheckInDecision decideCouponCheckIn(const CheckInFacts &facts, const QDate &toda
         d.voiceFile = QStringLiteral("OK.wav");
         if (!facts.racaNo.trimmed().isEmpty() && facts.locker && facts.locker->occupied) {
             if (lockerExpired(facts, DateText(today))) {
-                d.messageLine = QStringLiteral("라카 기간 만료 [") + facts.locker->eDate +
-                                QStringLiteral("]");
+                d.messageLine =
+                    QStringLiteral("라카 기간 만료 [") + facts.locker->eDate + QStringLiteral("]");
                 d.messageRed = true;
                 d.voiceFile = QStringLiteral("NO6.wav");
             } else {
@@ -162,6 +164,83 @@ CheckInDecision decideCouponCheckIn(const CheckInFacts &facts, const QDate &toda
     d.dateLine = QStringLiteral("잔여횟수는 ") + countText(left) + QStringLiteral(" 회 입니다.");
     return d;
 }
+
+namespace {
+
+// The check-in's reads run at every arrival: their statements are prepared once and kept with
+// the visit table object, which finalizes them when it closes or goes (before the connection
+// does). Without a SQLite connection the reads go through Qt SQL.
+class CheckInStatements : public QObject
+{
+public:
+    static FastSql *of(TDm &dm)
+    {
+        sqlite3 *handle = FastSql::handleOf(dm.Database.db());
+        TTable *owner = dm.DbVisit;
+        if (!handle || !owner->isActive())
+            return nullptr;
+        auto *s = static_cast<CheckInStatements *>(
+            owner->findChild<QObject *>(name(), Qt::FindDirectChildrenOnly));
+        if (!s)
+            s = new CheckInStatements(owner);
+        if (s->m_handle != handle) {
+            s->m_fast.reset(handle);
+            s->m_handle = handle;
+        }
+        return &s->m_fast;
+    }
+
+private:
+    static QString name() { return QStringLiteral("CheckInStatements"); }
+    explicit CheckInStatements(TTable *owner)
+        : QObject(owner)
+    {
+        setObjectName(name());
+        connect(owner, &TTable::stateChanged, this, [this, owner] {
+            if (!owner->isActive()) {
+                m_fast.clear();
+                m_handle = nullptr;
+            }
+        });
+    }
+
+    FastSql m_fast;
+    sqlite3 *m_handle = nullptr;
+};
+
+// Runs a read with the member number as its one parameter; each row's `columns` values go to
+// `each` (false stops). False with the store's message.
+bool readRows(TDm &dm, const QString &sql, const QString &gono, int columns,
+              const std::function<bool(const QVariantList &)> &each, QString &error)
+{
+    if (FastSql *fast = CheckInStatements::of(dm)) {
+        const bool ok = fast->run(sql, {gono}, [&](const FastSql::Row &r) {
+            QVariantList values;
+            for (int c = 0; c < columns; ++c)
+                values << r.value(c);
+            return each(values);
+        });
+        if (!ok)
+            error = fast->error();
+        return ok;
+    }
+    QSqlQuery q(dm.Database.db());
+    q.setForwardOnly(true);
+    if (!q.prepare(sql) || (q.addBindValue(gono), !q.exec())) {
+        error = q.lastError().text();
+        return false;
+    }
+    while (q.next()) {
+        QVariantList values;
+        for (int c = 0; c < columns; ++c)
+            values << q.value(c);
+        if (!each(values))
+            break;
+    }
+    return true;
+}
+
+} // namespace
 
 OpResult readCheckInFacts(TDm &dm, CheckInKind kind, CheckInFacts &f)
 {
@@ -179,50 +258,53 @@ OpResult readCheckInFacts(TDm &dm, CheckInKind kind, CheckInFacts &f)
     f.jancount = g->num(QStringLiteral("Jancount"));
     f.allowRepeatVisits = dm.DbSetUp->boolean(QStringLiteral("PrinterUse"));
 
-    const QSqlDatabase db = dm.Database.db();
-    auto failed = [](const QSqlQuery &q) {
-        QString text = q.lastError().text();
-        if (text.trimmed().isEmpty())
-            text = QStringLiteral("알 수 없는 저장소 오류");
-        return OpResult::failure(text);
+    QString error;
+    auto failed = [&error] {
+        return OpResult::failure(
+            error.trimmed().isEmpty() ? QStringLiteral("알 수 없는 저장소 오류") : error);
     };
-    {
-        QSqlQuery q(db);
-        q.setForwardOnly(true);
-        if (!q.prepare(QStringLiteral(
-                "SELECT InDate FROM Visit WHERE Gono = ? ORDER BY InDate DESC LIMIT 1")))
-            return failed(q);
-        q.addBindValue(f.gono);
-        if (!q.exec())
-            return failed(q);
-        if (q.next())
-            f.newestVisitDate = q.value(0).toString();
-    }
-    if (kind == CheckInKind::Period) {
-        QSqlQuery q(db);
-        q.setForwardOnly(true);
-        if (!q.prepare(QStringLiteral(
-                "SELECT StartDate, EndDate, Week FROM Registry WHERE Gono = ? ORDER BY No")))
-            return failed(q);
-        q.addBindValue(f.gono);
-        if (!q.exec())
-            return failed(q);
-        while (q.next())
-            f.registrations.append(RegistrySpan{q.value(0).toString(), q.value(1).toString(),
-                                                q.value(2).toString()});
-    }
-    if (!f.racaNo.trimmed().isEmpty()) {
-        QSqlQuery q(db);
-        q.setForwardOnly(true);
-        if (!q.prepare(QStringLiteral(
-                "SELECT Status, eDate FROM Raca WHERE Gono = ? ORDER BY No LIMIT 1")))
-            return failed(q);
-        q.addBindValue(f.gono);
-        if (!q.exec())
-            return failed(q);
-        if (q.next())
-            f.locker = LockerFacts{q.value(0).toInt() != 0, q.value(1).toString()};
-    }
+    if (!readRows(
+            dm,
+            QStringLiteral("SELECT InDate FROM Visit WHERE Gono = ? "
+                           "ORDER BY InDate DESC LIMIT 1"),
+            f.gono, 1,
+            [&f](const QVariantList &v) {
+                f.newestVisitDate = v.at(0).toString();
+                return false;
+            },
+            error))
+        return failed();
+    if (kind == CheckInKind::Period &&
+        !readRows(
+            dm,
+            QStringLiteral("SELECT StartDate, EndDate, Week FROM Registry "
+                           "WHERE Gono = ? ORDER BY No"),
+            f.gono, 3,
+            [&f](const QVariantList &v) {
+                f.registrations.append(
+                    RegistrySpan{v.at(0).toString(), v.at(1).toString(), v.at(2).toString()});
+                return true;
+            },
+            error))
+        return failed();
+    if (!f.racaNo.trimmed().isEmpty() &&
+        !readRows(
+            dm,
+            QStringLiteral("SELECT Status, eDate FROM Raca WHERE Gono = ? "
+                           "ORDER BY No LIMIT 1"),
+            f.gono, 2,
+            [&f](const QVariantList &v) {
+                const QVariant &st = v.at(0);
+                const bool occupied =
+                    st.typeId() == QMetaType::QString
+                        ? st.toString().compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 ||
+                              st.toString() == QLatin1String("1")
+                        : st.toLongLong() != 0;
+                f.locker = LockerFacts{occupied, v.at(1).toString()};
+                return false;
+            },
+            error))
+        return failed();
     return OpResult::success();
 }
 
@@ -273,9 +355,8 @@ CheckInRun runCheckIn(TDm &dm, CheckInKind kind, const QDateTime &now)
         run.decision.error = read.message;
         return run;
     }
-    run.decision = kind == CheckInKind::Period
-                       ? decidePeriodCheckIn(facts, now.date(), now.time())
-                       : decideCouponCheckIn(facts, now.date());
+    run.decision = kind == CheckInKind::Period ? decidePeriodCheckIn(facts, now.date(), now.time())
+                                               : decideCouponCheckIn(facts, now.date());
     if (run.decision.admitted())
         run.posted = postAdmission(dm, kind, now);
     return run;

@@ -32,8 +32,7 @@ QPixmap backgroundPicture()
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing, false);
     QPainterPath panel;
-    panel.addRoundedRect(QRectF(4, 4, kPictureSize.width() - 8, kPictureSize.height() - 8), 36,
-                         36);
+    panel.addRoundedRect(QRectF(4, 4, kPictureSize.width() - 8, kPictureSize.height() - 8), 36, 36);
     QLinearGradient g(0, 0, 0, kPictureSize.height());
     g.setColorAt(0, QColor(232, 242, 255));
     g.setColorAt(1, QColor(190, 214, 245));

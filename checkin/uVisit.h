@@ -47,8 +47,7 @@ public:
     QTimer *timer() const { return m_timer; }
 
 protected:
-    TFrmVisit(TDm &dm, Prompter &prompter, SoundPlayer &sound, CheckInKind kind,
-              QWidget *parent);
+    TFrmVisit(TDm &dm, Prompter &prompter, SoundPlayer &sound, CheckInKind kind, QWidget *parent);
 
     void showEvent(QShowEvent *event) override;
     void paintEvent(QPaintEvent *event) override;

@@ -2,8 +2,8 @@
 
 #include "checkin/uVisit.h"
 #include "core/Prompter.h"
-#include "core/uMessage.h"
 #include "core/Routines.h"
+#include "core/uMessage.h"
 #include "data/uDm.h"
 #include "sales/Registration.h"
 

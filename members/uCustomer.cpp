@@ -11,7 +11,6 @@
 #include "members/uGoFind.h"
 #include "members/uGoInput.h"
 #include "uicommon/DbGrid.h"
-#include "uicommon/FieldBinder.h"
 #include "ui_uCustomer.h"
 
 #include <QDesktopServices>
@@ -51,13 +50,17 @@ protected:
     void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
     {
         QStyledItemDelegate::initStyleOption(option, index);
+        if (m_columns.isEmpty() || m_fieldCount != m_members->fields().size()) {
+            m_fieldCount = int(m_members->fields().size());
+            m_columns.clear();
+            for (const char *f : {"Gubun", "StartDate", "EndDate", "Jancount"})
+                m_columns.append(m_members->fieldIndex(QString::fromLatin1(f)));
+        }
         const QVector<QVariant> row = m_members->rowValues(index.row());
-        auto field = [&](const char *name) {
-            return row.value(m_members->fieldIndex(QString::fromLatin1(name)));
-        };
         const MemberOps::RowTone tone = MemberOps::rowTone(
-            field("Gubun").toString(), field("StartDate").toString(),
-            field("EndDate").toString(), field("Jancount").toDouble(), *m_today);
+            row.value(m_columns.at(0)).toString(), row.value(m_columns.at(1)).toString(),
+            row.value(m_columns.at(2)).toString(), row.value(m_columns.at(3)).toDouble(),
+            *m_today);
         if (tone == MemberOps::RowTone::General)
             option->palette.setColor(QPalette::Text, Qt::blue);
         else if (tone == MemberOps::RowTone::Expired)
@@ -67,6 +70,8 @@ protected:
 private:
     TTable *m_members;
     const QString *m_today;
+    mutable QList<int> m_columns; // Gubun, StartDate, EndDate, Jancount
+    mutable int m_fieldCount = 0;
 };
 
 } // namespace
@@ -88,7 +93,6 @@ struct TFrmCustomer::Busy
 TFrmCustomer::TFrmCustomer(TDm &dm, Prompter &prompter, QWidget *parent)
     : QDialog(parent)
     , m_ui(std::make_unique<Ui::TFrmCustomer>())
-    , m_card(std::make_unique<FieldBinder>(dm.DbGomast))
     , m_dm(dm)
     , m_prompter(prompter)
     , m_runDialog([](QDialog &d) { return d.exec(); })
@@ -141,7 +145,7 @@ TFrmCustomer::TFrmCustomer(TDm &dm, Prompter &prompter, QWidget *parent)
         {u.edBirthDay, "BirthDay"},   {u.edName, "Name"},           {u.edCloth, "Cloth"},
     };
     for (const auto &c : card)
-        m_card->bind(c.first, QString::fromLatin1(c.second));
+        m_card.append({c.first, QString::fromLatin1(c.second)});
     connect(dm.DbGomast, &TDataSet::currentChanged, this, &TFrmCustomer::memberChanged);
     u.lblName->installEventFilter(this);
     for (QLabel *b : {u.imgBanner1, u.imgBanner2, u.imgBanner3})
@@ -271,7 +275,7 @@ void TFrmCustomer::runCommand(Command command)
         Busy busy(m_busy);
         runHandler(command);
     }
-    if (command == Command::Register)
+    if (command == Command::Register || command == Command::Delete)
         refreshCounts();
     if (command == Command::Camera)
         showPhoto();
@@ -396,7 +400,26 @@ void TFrmCustomer::done(int result)
 
 void TFrmCustomer::memberChanged()
 {
-    m_card->load();
+    // only what changed is redrawn: the card follows every move of the list
+    TTable *g = m_dm.DbGomast;
+    for (const auto &c : std::as_const(m_card)) {
+        QString text;
+        if (!g->isEmpty()) {
+            const TFieldInfo *f = g->fieldInfo(c.second);
+            text = f && f->type == Schema::FieldType::Number && !g->isNull(c.second)
+                       ? MoneyText(g->num(c.second))
+                       : g->text(c.second);
+        }
+        if (auto *line = qobject_cast<QLineEdit *>(c.first)) {
+            if (line->text() != text) {
+                line->setText(text);
+                line->setCursorPosition(0);
+            }
+        } else if (auto *memo = qobject_cast<QPlainTextEdit *>(c.first)) {
+            if (memo->toPlainText() != text)
+                memo->setPlainText(text);
+        }
+    }
     showPhoto();
 }
 
@@ -455,7 +478,7 @@ bool TFrmCustomer::eventFilter(QObject *watched, QEvent *event)
         for (DbGrid *g : grids())
             if (watched == g)
                 m_lastGrid = g;
-    } else if (event->type() == QEvent::MouseButtonRelease) {
+    } else if (event->type() == QEvent::MouseButtonPress) {
         if (watched == u.lblName) {
             u.memoCid->setVisible(!u.memoCid->isVisible());
         } else if (watched == u.imgBanner1 || watched == u.imgBanner2 ||

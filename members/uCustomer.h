@@ -9,7 +9,6 @@
 
 class TDm;
 class Prompter;
-class FieldBinder;
 class DbGrid;
 class QMenu;
 class QPlainTextEdit;
@@ -33,9 +32,8 @@ class TFrmCustomer;
 // The second form registers for every member window made afterwards (set it once at start-up).
 // A handler runs with the busy flag set and works on the current member (DbGomast's current
 // row). Keys: Enter = Visit, F2 = Ticket, F3 = Register, F4 = Sale, F5 = Payment, Delete =
-// Delete (only while its button is enabled; never for restricted staff). After Register the
-// counts are refreshed; after Camera the photo is shown again; a Delete handler that removes
-// members calls refreshCounts() itself.
+// Delete (only while its button is enabled; never for restricted staff). After Register and
+// Delete the counts are refreshed; after Camera the photo is shown again.
 //
 // The visit command (Enter, "방문") works by itself when no Visit handler is set: it runs the
 // BirthdayGreeting handler, then by the member's kind the Sale handler (general member), the
@@ -136,7 +134,7 @@ private:
     DbGrid *focusedGrid() const;
 
     std::unique_ptr<Ui::TFrmCustomer> m_ui;
-    std::unique_ptr<FieldBinder> m_card;
+    QList<QPair<QWidget *, QString>> m_card; // member card: editor and field
     TDm &m_dm;
     Prompter &m_prompter;
     QMap<Command, Handler> m_handlers;

@@ -26,8 +26,8 @@ bool envelopeValue(TDm &dm, const QString &sql, const QString &today, const QStr
         error = q.lastError();
         return false;
     }
-    value = q.recordCount() > 0 && !q.fields().isEmpty() ? q.text(q.fields().first().name)
-                                                         : QString();
+    value =
+        q.recordCount() > 0 && !q.fields().isEmpty() ? q.text(q.fields().first().name) : QString();
     return true;
 }
 
@@ -176,10 +176,14 @@ OpResult postRegistration(TDm &dm, const RegistryDraft &draft, const QDate &toda
 
     // The member's envelope: every registration that has not ended by today.
     static const QString envelope[] = {
-        QStringLiteral("SELECT MIN(StartDate) as sDay from Registry WHERE EndDate >= :aDate AND Gono= :gono"),
-        QStringLiteral("SELECT Max(EndDate) as eDay from Registry WHERE EndDate >= :aDate AND Gono= :gono"),
-        QStringLiteral("SELECT MIN(StartTime) as sTime from Registry WHERE EndDate >= :aDate AND Gono= :gono"),
-        QStringLiteral("SELECT Max(EndTime) as eTime from Registry WHERE EndDate >= :aDate AND Gono= :gono"),
+        QStringLiteral("SELECT MIN(StartDate) as sDay from Registry "
+                       "WHERE EndDate >= :aDate AND Gono= :gono"),
+        QStringLiteral("SELECT Max(EndDate) as eDay from Registry "
+                       "WHERE EndDate >= :aDate AND Gono= :gono"),
+        QStringLiteral("SELECT MIN(StartTime) as sTime from Registry "
+                       "WHERE EndDate >= :aDate AND Gono= :gono"),
+        QStringLiteral("SELECT Max(EndTime) as eTime from Registry "
+                       "WHERE EndDate >= :aDate AND Gono= :gono"),
     };
     QString values[4];
     QString error;

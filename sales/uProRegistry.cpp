@@ -58,8 +58,7 @@ TFrmProRegistry::TFrmProRegistry(TDm &dm, Prompter &prompter, const RegistryDraf
         g->hide();
         g->setFocusPolicy(Qt::ClickFocus); // never reached by Enter or Tab
     }
-    connect(m_programList, &DbGrid::keyPressed, this,
-            [this](QKeyEvent *e) { onListKey(e, true); });
+    connect(m_programList, &DbGrid::keyPressed, this, [this](QKeyEvent *e) { onListKey(e, true); });
     connect(m_trainerList, &DbGrid::keyPressed, this,
             [this](QKeyEvent *e) { onListKey(e, false); });
     connect(m_programList, &DbGrid::rowActivated, this, &TFrmProRegistry::pickProgramRow);
@@ -89,8 +88,8 @@ TFrmProRegistry::~TFrmProRegistry() = default;
 
 void TFrmProRegistry::addCalendar(QLineEdit *edit, bool isStart)
 {
-    QAction *pop = edit->addAction(style()->standardIcon(QStyle::SP_ArrowDown),
-                                   QLineEdit::TrailingPosition);
+    QAction *pop =
+        edit->addAction(style()->standardIcon(QStyle::SP_ArrowDown), QLineEdit::TrailingPosition);
     connect(pop, &QAction::triggered, this, [this, edit, isStart] {
         auto *cal = new QCalendarWidget(this);
         cal->setWindowFlags(Qt::Popup);
@@ -146,8 +145,8 @@ void TFrmProRegistry::btnOkClick()
     gatherFields();
     const OpResult r = postRegistration(m_dm, m_draft, m_today);
     if (!r) {
-        const bool dates = !isValidDateField(m_draft.startDate) ||
-                           !isValidDateField(m_draft.endDate);
+        const bool dates =
+            !isValidDateField(m_draft.startDate) || !isValidDateField(m_draft.endDate);
         if (dates) {
             m_prompter.warning(r.message);
             (isValidDateField(m_draft.startDate) ? m_ui->edtEndDate : m_ui->edtStartDate)

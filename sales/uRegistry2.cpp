@@ -8,8 +8,7 @@
 
 #include <QEvent>
 
-TFrmRegistry2::TFrmRegistry2(TDm &dm, Prompter &prompter, const CouponDraft &draft,
-                             QWidget *parent)
+TFrmRegistry2::TFrmRegistry2(TDm &dm, Prompter &prompter, const CouponDraft &draft, QWidget *parent)
     : QDialog(parent)
     , m_ui(std::make_unique<Ui::TFrmRegistry2>())
     , m_dm(dm)

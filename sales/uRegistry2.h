@@ -21,8 +21,7 @@ class TFrmRegistry2 : public QDialog
 {
     Q_OBJECT
 public:
-    TFrmRegistry2(TDm &dm, Prompter &prompter, const CouponDraft &draft,
-                  QWidget *parent = nullptr);
+    TFrmRegistry2(TDm &dm, Prompter &prompter, const CouponDraft &draft, QWidget *parent = nullptr);
     ~TFrmRegistry2() override;
 
     Ui::TFrmRegistry2 *ui() const { return m_ui.get(); }

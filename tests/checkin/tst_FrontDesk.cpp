@@ -246,6 +246,24 @@ private slots:
         QVERIFY(runCheckIn(dm, CheckInKind::Period, at(3, 6, 7, 0)).decision.admitted());
     }
 
+    // The store closed and opened again between two arrivals (a restore does that).
+    void storeReopened()
+    {
+        registerPeriodMember();
+        TDm &dm = *m_dm;
+        QVERIFY(runCheckIn(dm, CheckInKind::Period, at(3, 4, 8, 0)).posted.ok);
+        dm.closeAllTables();
+        dm.Database.close();
+        QVERIFY(dm.open(m_env->dataFolder()));
+        QVERIFY(dm.DbGomast->locate("Gono", "00001"));
+        const CheckInRun same = runCheckIn(dm, CheckInKind::Period, at(3, 4, 9, 0));
+        QCOMPARE(same.decision.outcome, CheckInOutcome::AlreadyVisited);
+        const CheckInRun next = runCheckIn(dm, CheckInKind::Period, at(3, 6, 9, 0));
+        QVERIFY(next.decision.admitted());
+        QVERIFY(next.posted.ok);
+        QCOMPARE(snapshot(dm).visits, 2);
+    }
+
     void expiredLocker()
     {
         registerPeriodMember();

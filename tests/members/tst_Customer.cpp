@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QImage>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QTest>
 
 namespace {
@@ -555,6 +556,19 @@ private slots:
                  w.win.ui()->PageControl1->height() - 385);
         w.win.setSellerName(QStringLiteral("다른회사"));
         QVERIFY(w.win.ui()->imgBanner2->isHidden());
+    }
+
+    void callerIdTextShownByTheNameCaption()
+    {
+        Fixture f;
+        Window w(f);
+        QPlainTextEdit *cid = w.win.callerIdMemo();
+        QVERIFY(cid->isHidden());
+        QTest::mouseClick(w.win.ui()->lblName, Qt::LeftButton);
+        QVERIFY(!cid->isHidden());
+        QTest::mouseClick(w.win.ui()->lblName, Qt::LeftButton);
+        QVERIFY(cid->isHidden());
+        QCOMPARE(w.win.lockerPage()->objectName(), QStringLiteral("TabSheet2"));
     }
 
     void cardNumberEntryPoint()

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QDate>
+#include <QDialog>
+
+#include <memory>
+
+class FieldBinder;
+class Prompter;
+class TDm;
+
+namespace Ui {
+class TFrmDamdangInput;
+}
+
+// One trainer, on the row of DbDamdang being added or edited. A valid resident number gives
+// the birth date; choosing solar or lunar gives this year's birthday. Only the masked form
+// of the resident number is stored.
+class TFrmDamdangInput : public QDialog
+{
+    Q_OBJECT
+public:
+    TFrmDamdangInput(TDm &dm, Prompter &prompter, QWidget *parent = nullptr);
+    ~TFrmDamdangInput() override;
+
+    Ui::TFrmDamdangInput *ui() const { return m_ui.get(); }
+    void setToday(const QDate &today) { m_today = today; }
+
+    void btnOkClick();
+    void done(int result) override;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void JunoChange(const QString &text);
+    void JunoExit();
+    void EmChange();
+
+    std::unique_ptr<Ui::TFrmDamdangInput> m_ui;
+    std::unique_ptr<FieldBinder> m_binder;
+    TDm &m_dm;
+    Prompter &m_prompter;
+    QDate m_today = QDate::currentDate();
+};
