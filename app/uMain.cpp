@@ -1,5 +1,6 @@
 #include "app/uMain.h"
 
+#include "app/MemberCommands.h"
 #include "app/uAbout.h"
 #include "core/AppPaths.h"
 #include "core/Closing.h"
@@ -12,6 +13,8 @@
 #include "core/uUserList.h"
 #include "data/uDm.h"
 #include "members/uCustomer.h"
+#include "platform/Sound.h"
+#include "catalogues/uCatalogueMenu.h"
 #include "members/uBirthDayCalcu.h"
 #include "reports/uReportMenu.h"
 
@@ -33,6 +36,7 @@ TFrmMain::TFrmMain(TDm &dm, Prompter &prompter, QWidget *parent)
     : QMainWindow(parent)
     , m_dm(dm)
     , m_prompter(prompter)
+    , m_sound(std::make_unique<MediaSoundPlayer>())
 {
     setObjectName(QStringLiteral("FrmMain"));
     m_background = new QLabel(this);
@@ -102,9 +106,20 @@ void TFrmMain::buildMenu()
     item(manage, "회원 관리", &TFrmMain::menuCustomerClick);
     item(manage, "로그 오프", &TFrmMain::menuLogOffClick);
     item(manage, "종  료", &TFrmMain::menuQuitClick);
-    bar->addMenu(QStringLiteral("프로그램"));
+    auto open = [this](QMenu *m, const char *caption,
+                       void (*opener)(TDm &, Prompter &, QWidget *)) {
+        QAction *a = m->addAction(QString::fromUtf8(caption));
+        connect(a, &QAction::triggered, this, [this, opener] { opener(m_dm, m_prompter, this); });
+    };
+    QMenu *program = bar->addMenu(QStringLiteral("프로그램"));
+    open(program, "기초 항목", &OpenProgramInit);
+    open(program, "프로그램 등록", &OpenProgram);
+    open(program, "일일 입장권", &OpenTicket);
     QMenu *basics = bar->addMenu(QStringLiteral("기초항목"));
+    open(basics, "상품등록", &OpenGoods);
+    open(basics, "트레이너 등록", &OpenDamdang);
     item(basics, "관리자 등록", &TFrmMain::menuManagerClick);
+    open(basics, "우편번호 등록", &OpenZipcode);
     item(basics, "기초설정", &TFrmMain::menuSetupClick);
     item(basics, "사용자", &TFrmMain::menuUserClick);
     AddReportMenu(bar->addMenu(QStringLiteral("보고서")), m_dm, m_prompter, this);
@@ -183,6 +198,7 @@ void TFrmMain::menuLogOffClick()
 void TFrmMain::menuCustomerClick()
 {
     TFrmCustomer dlg(m_dm, m_prompter, this);
+    InstallMemberCommands(dlg, *m_sound);
     dlg.exec();
 }
 

@@ -3,11 +3,13 @@
 #include <QMainWindow>
 
 #include <functional>
+#include <memory>
 
 class TDm;
 class Prompter;
 class QLabel;
 class QMenu;
+class SoundPlayer;
 
 // The main window: menu, status bar and a background picture. Every function is a window
 // that a menu item opens modally.
@@ -54,6 +56,7 @@ private:
     bool m_closingDone = false;
     std::function<void()> m_autoBackup;
     std::function<void()> m_login;
+    std::unique_ptr<SoundPlayer> m_sound; // voice files of the check-in windows
 };
 
 // The text of the program's version: "3.3.0.0", or "알수없음" when it cannot be read.

@@ -16,7 +16,7 @@ packages=(
   ziptool libcurl4-openssl-dev fonts-nanum fontconfig
 )
 test_packages=(
-  libbenchmark-dev poppler-utils socat chrony python3-aiosmtpd sqlite3 xvfb xauth
+  libbenchmark-dev poppler-utils socat chrony python3-aiosmtpd sqlite3 xvfb xauth unrtf
 )
 need=("${packages[@]}")
 if [ "$mode" = "test" ]; then need+=("${test_packages[@]}"); fi

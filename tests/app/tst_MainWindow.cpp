@@ -58,12 +58,16 @@ private slots:
         QCOMPARE(main.statusPanel(7)->text(),
                  QString::fromUtf8(" 데이터 경로 : ") + env.dataFolder());
         QVERIFY(!main.action(QString::fromUtf8("기초설정"))->isEnabled());
+        QVERIFY(!main.action(QString::fromUtf8("프로그램 등록"))->isEnabled());
         QVERIFY(!main.menu(QString::fromUtf8("보고서"))->menuAction()->isEnabled());
+        QVERIFY(main.action(QString::fromUtf8("회원 관리"))->isEnabled());
+        QVERIFY(main.action(QString::fromUtf8("기초 항목"))->isEnabled());
         // a new login of an unrestricted user switches them on again
         main.setLoginDialog([] { loginAs("Boss", LevelUnrestricted); });
         main.menuLogOffClick();
         QCOMPARE(main.statusPanel(1)->text(), QStringLiteral("Boss"));
         QVERIFY(main.action(QString::fromUtf8("기초설정"))->isEnabled());
+        QVERIFY(main.action(QString::fromUtf8("프로그램 등록"))->isEnabled());
         QVERIFY(main.menu(QString::fromUtf8("보고서"))->menuAction()->isEnabled());
         // a failed login at log off ends the program
         main.show();

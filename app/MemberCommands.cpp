@@ -1,0 +1,27 @@
+#include "app/MemberCommands.h"
+
+#include "checkin/uVisitCommand.h"
+#include "core/uMessage.h"
+#include "data/uDm.h"
+#include "members/uCustomer.h"
+#include "sales/uRegistryCommand.h"
+
+void InstallMemberCommands(TFrmCustomer &win, SoundPlayer &sound)
+{
+    using Command = TFrmCustomer::Command;
+    TDm &dm = win.dm();
+    Prompter &prompter = win.prompter();
+    win.setCommandHandler(Command::Visit, [&win, &dm, &prompter, &sound] {
+        VisitCommandOptions options;
+        options.birthdayGreeting = [&win, &dm] { ShowBirthdayGreeting(dm, &win, win.today()); };
+        options.goodsSale = [&win] { win.runCommand(TFrmCustomer::Command::Sale); };
+        options.memberList = win.findChild<QWidget *>(QStringLiteral("DBGridCust"));
+        RunVisitCommand(dm, prompter, sound, &win, options);
+    });
+    win.setCommandHandler(Command::Register, [&win, &dm, &prompter] {
+        RunRegistryCommand(dm, prompter, &win);
+    });
+    win.setCommandHandler(Command::EditRegistration, [&win, &dm, &prompter] {
+        RunRegistryEdit(dm, prompter, &win);
+    });
+}
