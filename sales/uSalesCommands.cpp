@@ -1,0 +1,270 @@
+#include "sales/uSalesCommands.h"
+
+#include "core/LoginState.h"
+#include "core/Prompter.h"
+#include "core/Routines.h"
+#include "data/DisplayFormat.h"
+#include "data/uDm.h"
+#include "members/uCustomer.h"
+#include "sales/uDansunPay.h"
+#include "sales/uDayIn.h"
+#include "sales/uInpay.h"
+#include "sales/uRacaBoard.h"
+#include "uicommon/DbGrid.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QLineEdit>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace {
+
+bool hasCurrentMember(TDm &dm)
+{
+    return dm.DbGomast->isActive() && !dm.DbGomast->isEmpty();
+}
+
+int runDialog(const SalesDialogRunner &run, QDialog &dialog)
+{
+    return run ? run(dialog) : dialog.exec();
+}
+
+// Remembers which of a window's lists last had the focus: the delete command acts on it,
+// also when it is started from a button.
+class ListFocus : public QObject
+{
+public:
+    ListFocus(TDm &dm, QWidget *window)
+        : QObject(window)
+        , m_dm(dm)
+    {
+        const QList<DbGrid *> grids = window->findChildren<DbGrid *>();
+        for (DbGrid *g : grids) {
+            if (!DeleteTargetOf(dm, g->dataSet()))
+                continue;
+            g->installEventFilter(this);
+            if (!m_last || DeleteTargetOf(dm, g->dataSet()) == DeleteTarget::Member)
+                m_last = g;
+        }
+    }
+
+    std::optional<DeleteTarget> target() const
+    {
+        if (QWidget *f = QApplication::focusWidget())
+            if (auto *g = qobject_cast<DbGrid *>(f))
+                if (const auto t = DeleteTargetOf(m_dm, g->dataSet()))
+                    return t;
+        return m_last ? DeleteTargetOf(m_dm, m_last->dataSet()) : std::nullopt;
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::FocusIn)
+            if (auto *g = qobject_cast<DbGrid *>(watched))
+                m_last = g;
+        return false;
+    }
+
+private:
+    TDm &m_dm;
+    QPointer<DbGrid> m_last;
+};
+
+} // namespace
+
+SalesClock systemClock()
+{
+    return [] { return QDateTime::currentDateTime(); };
+}
+
+bool RunPaymentCommand(TDm &dm, Prompter &prompter, QWidget *parent, const SalesDialogRunner &run)
+{
+    if (!hasCurrentMember(dm))
+        return false;
+    TFrmInpay dlg(dm, prompter, parent);
+    return runDialog(run, dlg) == QDialog::Accepted;
+}
+
+bool RunGoodsSaleCommand(TDm &dm, Prompter &prompter, QWidget *parent, const SalesDialogRunner &run)
+{
+    if (!hasCurrentMember(dm))
+        return false;
+    TFrmDansunPay dlg(dm, prompter, parent);
+    return runDialog(run, dlg) == QDialog::Accepted;
+}
+
+bool RunTicketCommand(TDm &dm, Prompter &prompter, QWidget *parent, const SalesDialogRunner &run)
+{
+    TFrmDayIn dlg(dm, prompter, parent);
+    if (run)
+        dlg.setDialogRunner(run);
+    runDialog(run, dlg);
+    return dlg.sold();
+}
+
+bool RunDeleteCommand(TDm &dm, Prompter &prompter, DeleteTarget target, QWidget *parent,
+                      TRacaBoard *board, const QDate &today)
+{
+    Q_UNUSED(parent);
+    // the restricted level cannot delete anything, not even by the key
+    if (Login().restricted())
+        return false;
+    if (Deletion::isEmpty(dm, target))
+        return false;
+    if (!prompter.confirm(Deletion::question(target)))
+        return false;
+    const OpResult r = DeleteCurrent(dm, target, today);
+    if (!r) {
+        prompter.error(r.message);
+        return false;
+    }
+    if (target == DeleteTarget::Member && board)
+        board->showPage(0);
+    return true;
+}
+
+std::optional<DeleteTarget> DeleteTargetOf(TDm &dm, const TDataSet *dataSet)
+{
+    if (!dataSet)
+        return std::nullopt;
+    const std::pair<const TDataSet *, DeleteTarget> lists[] = {
+        {dm.DbGomast, DeleteTarget::Member},
+        {dm.DbRegistry, DeleteTarget::Registration},
+        {dm.DbVisit, DeleteTarget::Visit},
+        {dm.DbInout, DeleteTarget::SaleOrPayment},
+        {dm.DbInout2, DeleteTarget::DayTicket},
+        {dm.DbInout3, DeleteTarget::CouponSale},
+        {dm.DbRacaUsed, DeleteTarget::LockerHistory},
+    };
+    for (const auto &l : lists)
+        if (l.first == dataSet)
+            return l.second;
+    return std::nullopt;
+}
+
+TRacaBoard *InstallSalesCommands(TFrmCustomer &win)
+{
+    TDm &dm = win.dm();
+    Prompter &prompter = win.prompter();
+    using Command = TFrmCustomer::Command;
+    win.setCommandHandler(Command::Payment, [&] { RunPaymentCommand(dm, prompter, &win); });
+    win.setCommandHandler(Command::Sale, [&] { RunGoodsSaleCommand(dm, prompter, &win); });
+    win.setCommandHandler(Command::Ticket, [&] { RunTicketCommand(dm, prompter, &win); });
+
+    auto *board = new TRacaBoard(dm, prompter, win.lockerPage());
+    auto *layout = win.lockerPage()->layout();
+    if (!layout)
+        layout = new QVBoxLayout(win.lockerPage());
+    layout->addWidget(board);
+    win.addActivationStep([board] { board->activate(); });
+
+    auto *focus = new ListFocus(dm, &win);
+    QPointer<TRacaBoard> guardedBoard(board);
+    win.setCommandHandler(Command::Delete, [&win, &dm, &prompter, focus, guardedBoard] {
+        const std::optional<DeleteTarget> target = focus->target();
+        if (!target)
+            return;
+        if (RunDeleteCommand(dm, prompter, *target, &win, guardedBoard.data(), win.today()) &&
+            *target == DeleteTarget::Member)
+            win.refreshCounts();
+    });
+    return board;
+}
+
+AmountField::AmountField(QLineEdit *edit, Prompter &prompter, const QString &message,
+                         std::function<void()> onLeave, double emptyValue)
+    : QObject(edit)
+    , m_edit(edit)
+    , m_prompter(prompter)
+    , m_message(message)
+    , m_onLeave(std::move(onLeave))
+    , m_empty(emptyValue)
+{
+    edit->installEventFilter(this);
+}
+
+QString AmountField::amountText(double value)
+{
+    return formatFloat(QStringLiteral(",0.##########"), value);
+}
+
+std::optional<double> AmountField::peek() const
+{
+    if (!m_edit)
+        return std::nullopt;
+    QString t = m_edit->text();
+    t.remove(QLatin1Char(',')).remove(QLatin1Char(' '));
+    if (t.isEmpty())
+        return m_empty;
+    if (m_whole) {
+        if (!IsIntegerText(t))
+            return std::nullopt;
+        return double(t.toInt());
+    }
+    bool ok = false;
+    const double v = t.toDouble(&ok);
+    if (!ok || !std::isfinite(v))
+        return std::nullopt;
+    return v;
+}
+
+std::optional<double> AmountField::read()
+{
+    const std::optional<double> v = peek();
+    if (!v) {
+        m_prompter.warning(m_message);
+        m_edit->setFocus();
+        m_edit->selectAll();
+    }
+    return v;
+}
+
+void AmountField::setValue(double value)
+{
+    if (m_edit)
+        m_edit->setText(amountText(value));
+}
+
+void AmountField::refuse()
+{
+    // the field may have been refused already (OK pressed), or the dialog closed meanwhile
+    if (!m_edit || !m_edit->isVisible() || m_edit->hasFocus() || peek())
+        return;
+    m_prompter.warning(m_message);
+    m_edit->setFocus();
+    m_edit->selectAll();
+}
+
+bool AmountField::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != m_edit)
+        return false;
+    if (event->type() == QEvent::FocusIn) {
+        const auto reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+            QString t = m_edit->text();
+            if (t.contains(QLatin1Char(',')))
+                m_edit->setText(t.remove(QLatin1Char(',')));
+        }
+    } else if (event->type() == QEvent::FocusOut) {
+        const auto reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
+            return false;
+        QWidget *to = QApplication::focusWidget();
+        if (to && m_exempt.contains(to))
+            return false;
+        if (const std::optional<double> v = peek()) {
+            setValue(*v);
+            if (m_onLeave)
+                m_onLeave();
+        } else {
+            // after the focus change has settled
+            QTimer::singleShot(0, this, &AmountField::refuse);
+        }
+    }
+    return false;
+}

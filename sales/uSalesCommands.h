@@ -1,0 +1,102 @@
+#pragma once
+
+#include "members/Deletion.h"
+
+#include <QDateTime>
+#include <QObject>
+#include <QPointer>
+#include <QSet>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class TDm;
+class Prompter;
+class QLineEdit;
+class QWidget;
+class TRacaBoard;
+
+class TFrmCustomer;
+class TDataSet;
+class QDialog;
+
+// Shows a dialog modally and returns its result (QDialog::exec by default); tests answer
+// the dialogs here.
+using SalesDialogRunner = std::function<int(QDialog &)>;
+
+// The member window's sales commands. Each works on the data module's current member
+// (DbGomast), opens its dialog modally over `parent` and returns true when something was
+// written, so that the window refreshes its views.
+
+// "입금5" (F5): a payment against the current member's amount owed.
+bool RunPaymentCommand(TDm &dm, Prompter &prompter, QWidget *parent,
+                       const SalesDialogRunner &run = {});
+// "판매4" (F4), and the visit of a general member: a goods sale to the current member.
+bool RunGoodsSaleCommand(TDm &dm, Prompter &prompter, QWidget *parent,
+                         const SalesDialogRunner &run = {});
+// "티켓2" (F2): the daily ticket window; the current member plays no part.
+bool RunTicketCommand(TDm &dm, Prompter &prompter, QWidget *parent,
+                      const SalesDialogRunner &run = {});
+// "삭제" (Delete) on the list that has the focus: nothing for the restricted level or an
+// empty list; otherwise the list's confirmation, then the delete with its reversal. After a
+// member is deleted the locker board (when given) shows its first page again; the window
+// refreshes its counts when this returns true for DeleteTarget::Member.
+bool RunDeleteCommand(TDm &dm, Prompter &prompter, DeleteTarget target, QWidget *parent,
+                      TRacaBoard *board = nullptr, const QDate &today = QDate::currentDate());
+
+// The delete target of a list shown over `dataSet` (DbGomast, DbRegistry, DbVisit, DbInout,
+// DbInout2, DbInout3 or DbRacaUsed); none for any other.
+std::optional<DeleteTarget> DeleteTargetOf(TDm &dm, const TDataSet *dataSet);
+
+// Plugs the payment, sale, ticket and delete commands into a member window, and puts the
+// locker board on its tab "라카 관리 " (set up at the window's first activation). The
+// delete command acts on the list that last had the focus. Returns the board.
+TRacaBoard *InstallSalesCommands(TFrmCustomer &win);
+
+// The clock of the sales dialogs; tests set a fixed one.
+using SalesClock = std::function<QDateTime()>;
+SalesClock systemClock();
+
+// A number field of the sales dialogs. Entering it removes the thousands separators for
+// editing; leaving it reads the number and runs `onLeave`, or, when the text is not a
+// number, shows `message` and puts the focus back into the field. An empty field reads as
+// `emptyValue`.
+class AmountField : public QObject
+{
+    Q_OBJECT
+public:
+    using Parser = std::function<std::optional<double>(const QString &)>;
+
+    AmountField(QLineEdit *edit, Prompter &prompter, const QString &message,
+                std::function<void()> onLeave = {}, double emptyValue = 0);
+
+    // whole numbers only (persons)
+    void setWholeNumbers(bool whole) { m_whole = whole; }
+    // leaving toward this widget (the cancel button) checks nothing
+    void exempt(QWidget *w) { m_exempt.insert(w); }
+
+    QLineEdit *edit() const { return m_edit; }
+    // the field's number; shows the message and takes the focus when it is not one
+    std::optional<double> read();
+    // the number without any message
+    std::optional<double> peek() const;
+    // shows a value with thousands separators (decimals kept)
+    void setValue(double value);
+
+    static QString amountText(double value);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void refuse();
+
+    QPointer<QLineEdit> m_edit;
+    Prompter &m_prompter;
+    QString m_message;
+    std::function<void()> m_onLeave;
+    double m_empty;
+    bool m_whole = false;
+    QSet<QWidget *> m_exempt;
+};
