@@ -5,16 +5,18 @@
 #include "data/uDm.h"
 #include "members/uCustomer.h"
 #include "sales/uRegistryCommand.h"
+#include "sales/uSalesCommands.h"
 
 void InstallMemberCommands(TFrmCustomer &win, SoundPlayer &sound)
 {
     using Command = TFrmCustomer::Command;
     TDm &dm = win.dm();
     Prompter &prompter = win.prompter();
+    InstallSalesCommands(win); // payments, goods, tickets, deletion and the locker board
     win.setCommandHandler(Command::Visit, [&win, &dm, &prompter, &sound] {
         VisitCommandOptions options;
         options.birthdayGreeting = [&win, &dm] { ShowBirthdayGreeting(dm, &win, win.today()); };
-        options.goodsSale = [&win] { win.runCommand(TFrmCustomer::Command::Sale); };
+        options.goodsSale = [&win, &dm, &prompter] { RunGoodsSaleCommand(dm, prompter, &win); };
         options.memberList = win.findChild<QWidget *>(QStringLiteral("DBGridCust"));
         RunVisitCommand(dm, prompter, sound, &win, options);
     });

@@ -11,6 +11,7 @@
 #include "BuildConfig.h"
 
 #include <QApplication>
+#include <QFileInfo>
 
 int main(int argc, char *argv[])
 {
@@ -18,6 +19,13 @@ int main(int argc, char *argv[])
     InstanceGuard guard;
     if (!guard.acquired())
         return 0;
+    // the Korean font names of receipts and reports map to the Nanum fonts
+    if (qEnvironmentVariableIsEmpty("FONTCONFIG_FILE")) {
+        const QString conf = QFileInfo(QString::fromLocal8Bit(argv[0])).absolutePath() +
+                             QStringLiteral("/fonts/fitmora-fonts.conf");
+        if (QFileInfo::exists(conf))
+            qputenv("FONTCONFIG_FILE", conf.toLocal8Bit());
+    }
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Fitmora+"));

@@ -11,6 +11,7 @@
 #include "core/Routines.h"
 #include "core/uSetup.h"
 #include "data/uDm.h"
+#include "members/uCustomer.h"
 #include "platform/InstanceGuard.h"
 #include "ui_uSetup.h"
 
@@ -19,6 +20,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 void loginAs(const QString &name, const QString &level)
@@ -205,6 +207,28 @@ private slots:
         QCOMPARE(dm.DbSetUp->num("CashRate"), 7.0);
         QCOMPARE(dm.DbSetUp->num("BackupChk"), 1000.0);
         QCOMPARE(dm.DbSetUp->state(), TTable::State::Browse);
+    }
+
+    void memberWindowHasTheDeskCommands()
+    {
+        TestEnv env;
+        QVERIFY(env.createData());
+        TestPrompter prompter;
+        TFrmMain main(env.dm(), prompter);
+        loginAs("Boss", LevelUnrestricted);
+        QList<TFrmCustomer::Command> missing;
+        QTimer::singleShot(0, [&] {
+            auto *win = main.findChild<TFrmCustomer *>();
+            QVERIFY(win);
+            using C = TFrmCustomer::Command;
+            for (C c : {C::Visit, C::Register, C::EditRegistration, C::Payment, C::Sale, C::Ticket,
+                        C::Delete})
+                if (!win->hasCommandHandler(c))
+                    missing << c;
+            win->reject();
+        });
+        main.menuCustomerClick();
+        QVERIFY(missing.isEmpty());
     }
 
     void singleInstance()
