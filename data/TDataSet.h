@@ -38,6 +38,8 @@ public:
     virtual bool moveTo(int row) = 0;
     // the values of one row in field order; the current row shows pending edits
     virtual QVector<QVariant> rowValues(int row) const = 0;
+    // one value of a row; grids and exports ask cell by cell
+    virtual QVariant cellValue(int row, int col) const { return rowValues(row).value(col); }
 
     const QVector<TFieldInfo> &fields() const { return m_fields; }
     int fieldIndex(const QString &name) const; // case-insensitive, -1 when unknown

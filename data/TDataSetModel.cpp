@@ -49,10 +49,7 @@ QVariant TDataSetModel::data(const QModelIndex &index, int role) const
     }
     if (role != Qt::DisplayRole && role != Qt::EditRole)
         return {};
-    const QVector<QVariant> row = m_dataSet->rowValues(index.row());
-    if (index.column() >= row.size())
-        return {};
-    const QVariant v = row.at(index.column());
+    const QVariant v = m_dataSet->cellValue(index.row(), index.column());
     if (role == Qt::EditRole)
         return v;
     return m_dataSet->displayText(index.column(), v);

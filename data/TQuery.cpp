@@ -109,11 +109,13 @@ bool TQuery::openFast(sqlite3 *handle)
     }
     int rc;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-        QVector<QVariant> row(n);
         for (int i = 0; i < n; ++i) {
-            switch (sqlite3_column_type(stmt, i)) {
+            // One call into the connection per value; the value is read on this thread
+            // only, while the statement stands on the row.
+            sqlite3_value *value = sqlite3_column_value(stmt, i);
+            switch (sqlite3_value_type(value)) {
             case SQLITE_INTEGER:
-                row[i] = QVariant(qint64(sqlite3_column_int64(stmt, i)));
+                m_store.addInt(sqlite3_value_int64(value));
                 if (!typed[i]) {
                     typed[i] = true;
                     if (m_fields[i].type != Schema::FieldType::Number)
@@ -121,16 +123,15 @@ bool TQuery::openFast(sqlite3 *handle)
                 }
                 break;
             case SQLITE_FLOAT:
-                row[i] = QVariant(sqlite3_column_double(stmt, i));
+                m_store.addReal(sqlite3_value_double(value));
                 if (!typed[i]) {
                     typed[i] = true;
                     m_fields[i].type = Schema::FieldType::Number;
                 }
                 break;
-            case SQLITE_TEXT:
-                row[i] = QVariant(QString::fromUtf8(
-                    reinterpret_cast<const char *>(sqlite3_column_text(stmt, i)),
-                    sqlite3_column_bytes(stmt, i)));
+            case SQLITE_TEXT: {
+                const char *t = reinterpret_cast<const char *>(sqlite3_value_text(value));
+                m_store.addText(t, sqlite3_value_bytes(value));
                 if (!typed[i]) {
                     typed[i] = true;
                     if (m_fields[i].type != Schema::FieldType::Number &&
@@ -138,21 +139,23 @@ bool TQuery::openFast(sqlite3 *handle)
                         m_fields[i].type = Schema::FieldType::Alpha;
                 }
                 break;
+            }
             default:
-                break; // NULL
+                m_store.addNull();
+                break;
             }
         }
-        m_rows.append(row);
+        m_store.endRow();
     }
     if (rc != SQLITE_DONE) {
         m_error = QString::fromUtf8(sqlite3_errmsg(handle));
         sqlite3_finalize(stmt);
-        m_rows.clear();
+        m_store.clear();
         return false;
     }
     sqlite3_finalize(stmt);
     m_active = true;
-    m_pos = m_rows.isEmpty() ? -1 : 0;
+    m_pos = m_store.rowCount() == 0 ? -1 : 0;
     m_eof = false;
     notifyReset();
     notifyCurrent();
@@ -185,13 +188,12 @@ bool TQuery::open()
     }
     QVector<bool> typed(m_fields.size(), false);
     while (q.next()) {
-        QVector<QVariant> row(m_fields.size());
         for (int i = 0; i < m_fields.size(); ++i) {
-            row[i] = q.value(i);
+            const QVariant v = q.value(i);
             // expressions carry no declared type: the first value tells
-            if (!typed[i] && !row[i].isNull() && m_fields[i].type != Schema::FieldType::Logical) {
+            if (!typed[i] && !v.isNull() && m_fields[i].type != Schema::FieldType::Logical) {
                 typed[i] = true;
-                const int t = row[i].typeId();
+                const int t = v.typeId();
                 if (t == QMetaType::Double)
                     m_fields[i].type = Schema::FieldType::Number;
                 else if (t == QMetaType::Int || t == QMetaType::LongLong)
@@ -200,11 +202,12 @@ bool TQuery::open()
                          m_fields[i].type != Schema::FieldType::Integer)
                     m_fields[i].type = Schema::FieldType::Alpha;
             }
+            m_store.addVariant(v);
         }
-        m_rows.append(row);
+        m_store.endRow();
     }
     m_active = true;
-    m_pos = m_rows.isEmpty() ? -1 : 0;
+    m_pos = m_store.rowCount() == 0 ? -1 : 0;
     m_eof = false;
     notifyReset();
     notifyCurrent();
@@ -224,7 +227,7 @@ void TQuery::close()
 {
     const bool was = m_active;
     m_active = false;
-    m_rows.clear();
+    m_store.clear();
     m_pos = -1;
     m_eof = false;
     if (was) {
@@ -235,9 +238,9 @@ void TQuery::close()
 
 bool TQuery::moveTo(int row)
 {
-    if (m_rows.isEmpty())
+    if (m_store.rowCount() == 0)
         return false;
-    m_pos = qBound(0, row, int(m_rows.size()) - 1);
+    m_pos = qBound(0, row, m_store.rowCount() - 1);
     m_eof = false;
     notifyCurrent();
     return true;
@@ -245,7 +248,7 @@ bool TQuery::moveTo(int row)
 
 bool TQuery::next()
 {
-    if (m_pos >= m_rows.size() - 1) {
+    if (m_pos >= m_store.rowCount() - 1) {
         m_eof = true;
         return false;
     }
@@ -254,7 +257,16 @@ bool TQuery::next()
 
 QVector<QVariant> TQuery::rowValues(int row) const
 {
-    return row >= 0 && row < m_rows.size() ? m_rows.at(row) : QVector<QVariant>();
+    if (row < 0 || row >= m_store.rowCount())
+        return {};
+    return m_store.row(row, int(m_fields.size()));
+}
+
+QVariant TQuery::cellValue(int row, int col) const
+{
+    if (row < 0 || row >= m_store.rowCount() || col < 0 || col >= m_fields.size())
+        return {};
+    return m_store.value(row, col);
 }
 
 QVariant TQuery::value(const QString &field) const
@@ -262,7 +274,7 @@ QVariant TQuery::value(const QString &field) const
     const int col = fieldIndex(field);
     if (col < 0 || m_pos < 0)
         return {};
-    return m_rows.at(m_pos).at(col);
+    return cellValue(m_pos, col);
 }
 
 QString TQuery::text(const QString &field) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/RowStore.h"
 #include "data/TDataSet.h"
 
 #include <QStringList>
@@ -34,13 +35,14 @@ public:
     QString lastError() const { return m_error; }
 
     // navigation over the result
-    int recordCount() const override { return int(m_rows.size()); }
+    int recordCount() const override { return m_store.rowCount(); }
     int currentIndex() const override { return m_pos; }
     bool moveTo(int row) override;
     bool first() { return moveTo(0); }
     bool next();
-    bool eof() const { return m_eof || m_rows.isEmpty(); }
+    bool eof() const { return m_eof || m_store.rowCount() == 0; }
     QVector<QVariant> rowValues(int row) const override;
+    QVariant cellValue(int row, int col) const override;
 
     QVariant value(const QString &field) const;
     QString text(const QString &field) const;
@@ -52,10 +54,11 @@ private:
     bool run(QSqlQuery &q); // prepared, bound and executed; false with lastError()
     bool openFast(struct sqlite3 *handle);
 
+
     TDatabase &m_db;
     QStringList m_sql;
     QVariantMap m_params;
-    QVector<QVector<QVariant>> m_rows;
+    RowStore m_store; // the result
     int m_pos = -1;
     bool m_eof = false;
     bool m_active = false;

@@ -46,7 +46,7 @@ bool DataSetTable::isNumeric(int col) const
 QVariant DataSetTable::value(int row, int col) const
 {
     const int c = m_columns.at(col);
-    const QVariant v = m_dataSet.rowValues(row).value(c);
+    const QVariant v = m_dataSet.cellValue(row, c);
     if (v.isNull())
         return {};
     if (isNumeric(col))
@@ -59,7 +59,7 @@ QVariant DataSetTable::value(int row, int col) const
 QString DataSetTable::text(int row, int col) const
 {
     const int c = m_columns.at(col);
-    return m_dataSet.displayText(c, m_dataSet.rowValues(row).value(c));
+    return m_dataSet.displayText(c, m_dataSet.cellValue(row, c));
 }
 
 QString MemoryTable::text(int row, int col) const

@@ -240,6 +240,39 @@ private slots:
         QVERIFY(!q->lastError().isEmpty());
     }
 
+    // A large result keeps every value with its kind, across the store's internal chunks:
+    // NULL apart from an empty text, integers, reals, Hangul, and a text longer than a chunk.
+    void largeResultKeepsEveryValue()
+    {
+        TestEnv env;
+        QVERIFY(env.createData());
+        TDm &dm = env.dm();
+        TQuery q(dm.Database);
+        q.setSql("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 29999)\n"
+                 "SELECT i, i * 0.5 AS half, '회원' || i AS name,\n"
+                 "CASE WHEN i % 3 = 0 THEN NULL WHEN i % 3 = 1 THEN '' ELSE 'x' END AS memo,\n"
+                 "CASE WHEN i = 15000 THEN printf('%.*c', 300000, 'a') END AS big FROM n");
+        QVERIFY2(q.open(), qPrintable(q.lastError()));
+        QCOMPARE(q.recordCount(), 30000);
+        for (int r : {0, 1, 2, 9999, 14999, 15000, 15001, 29999}) {
+            const QVector<QVariant> row = q.rowValues(r);
+            QCOMPARE(row.size(), 5);
+            QCOMPARE(row.at(0).toLongLong(), qint64(r));
+            QCOMPARE(row.at(1).typeId(), int(QMetaType::Double));
+            QCOMPARE(row.at(1).toDouble(), r * 0.5);
+            QCOMPARE(q.cellValue(r, 2).toString(), QString::fromUtf8("회원") + QString::number(r));
+            const QVariant memo = q.cellValue(r, 3);
+            QCOMPARE(memo.isNull(), r % 3 == 0);
+            QCOMPARE(memo.toString(), r % 3 == 2 ? QStringLiteral("x") : QString());
+            QCOMPARE(q.cellValue(r, 4).toString().size(), r == 15000 ? 300000 : 0);
+        }
+        QVERIFY(!q.cellValue(30000, 0).isValid());
+        QVERIFY(!q.cellValue(0, 5).isValid());
+        QCOMPARE(q.fields().at(1).type, Schema::FieldType::Number);
+        q.close();
+        QCOMPARE(q.recordCount(), 0);
+    }
+
     void modelShowsFormattedValues()
     {
         TestEnv env;
