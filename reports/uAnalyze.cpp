@@ -8,6 +8,7 @@
 #include "data/uDm.h"
 #include "members/uGoInput.h"
 #include "reports/Export.h"
+#include "reports/GridFind.h"
 #include "reports/ReportCatalogue.h"
 #include "reports/uFillter.h"
 #include "reports/uReportPrint.h"
@@ -15,6 +16,7 @@
 #include "ui_uFillter.h"
 
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPrintPreviewDialog>
@@ -411,6 +413,13 @@ void TFrmAnalyze::btnPrintClick()
 
 void TFrmAnalyze::gridKeyDown(QKeyEvent *event)
 {
+    const auto mods = event->modifiers() & ~Qt::KeypadModifier;
+    if ((event->key() == Qt::Key_F && mods == Qt::ControlModifier) ||
+        (event->key() == Qt::Key_F3 && mods == Qt::NoModifier)) {
+        event->accept();
+        findInGrid(event->key() == Qt::Key_F || m_findText.isEmpty());
+        return;
+    }
     if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter)
         return;
     if ((event->modifiers() & ~Qt::KeypadModifier) != Qt::ControlModifier)
@@ -418,6 +427,33 @@ void TFrmAnalyze::gridKeyDown(QKeyEvent *event)
     event->accept();
     if (m_cat.AnalyzeCode == 101)
         editMember();
+}
+
+void TFrmAnalyze::findInGrid(bool askText)
+{
+    TQuery *q = m_dm.QrAnalyze;
+    if (!q->isActive())
+        return;
+    if (askText) {
+        QString text = m_findText;
+        if (!m_prompter.input(QStringLiteral("찾기"), QStringLiteral("찾을 내용을 입력하세요"),
+                              text) ||
+            text.trimmed().isEmpty())
+            return;
+        m_findText = text.trimmed();
+    }
+    DbGrid *grid = m_ui->DBGrid;
+    int col = grid->currentIndex().column();
+    if (col < 0 || grid->isColumnHidden(col))
+        col = grid->horizontalHeader()->logicalIndex(0);
+    const int row = FindRow(*q, col, m_findText, q->currentIndex());
+    if (row < 0) {
+        m_prompter.info(QStringLiteral("'") + m_findText +
+                        QStringLiteral("'을(를) 찾을 수 없습니다."));
+        return;
+    }
+    q->moveTo(row);
+    grid->setCurrentIndex(grid->model()->index(row, col));
 }
 
 void TFrmAnalyze::editMember()

@@ -82,6 +82,8 @@ public:
     void btnPrintClick();
     // Ctrl+Enter in the member list of report 101
     void editMember();
+    // Ctrl+F asks for a text and finds it in the selected column; F3 finds the next one
+    void findInGrid(bool askText);
 
     // the title printed above the grid: the window title, and the period when there is one
     QString printTitle() const;
@@ -115,4 +117,5 @@ private:
     SaveDialog m_saveDialog;
     PreviewRunner m_runPreview;
     bool m_activated = false;
+    QString m_findText;
 };

@@ -517,6 +517,44 @@ private slots:
         QCOMPARE(asked.size(), 1);
     }
 
+    // Ctrl+F finds a text in the selected column, going on after the current row and round to
+    // the top; F3 finds the next one; a text nowhere in the column leaves the row alone.
+    void findInGrid()
+    {
+        Window w(dm(), m_prompter, 101);
+        const QStringList names = column(w.result(), "Name");
+        const int hong = names.indexOf(u("홍길동"));
+        const int kim = names.indexOf(u("김철수"));
+        QVERIFY(hong >= 0 && kim >= 0);
+        w.select("Name", kim);
+        m_prompter.inputs = {u("길동")};
+        QTest::keyClick(w.win.grid(), Qt::Key_F, Qt::ControlModifier);
+        QCOMPARE(w.result().currentIndex(), hong);
+        QCOMPARE(w.win.grid()->currentIndex().row(), hong);
+        QCOMPARE(w.win.grid()->selectedField(), QString("Name"));
+
+        // two names end in 수: F3 goes from one to the other and comes round
+        m_prompter.inputs = {u("수")};
+        QTest::keyClick(w.win.grid(), Qt::Key_F, Qt::ControlModifier);
+        const int first = w.result().currentIndex();
+        QVERIFY(names.at(first).contains(u("수")));
+        QTest::keyClick(w.win.grid(), Qt::Key_F3);
+        const int second = w.result().currentIndex();
+        QVERIFY(second != first && names.at(second).contains(u("수")));
+        QTest::keyClick(w.win.grid(), Qt::Key_F3);
+        QCOMPARE(w.result().currentIndex(), first);
+
+        // a member number is not in the name column; Cancel does nothing
+        m_prompter.inputs = {QString("00002"), std::nullopt};
+        QTest::keyClick(w.win.grid(), Qt::Key_F, Qt::ControlModifier);
+        QCOMPARE(w.result().currentIndex(), first);
+        QCOMPARE(m_prompter.lastText(), u("'00002'을(를) 찾을 수 없습니다."));
+        m_prompter.clear();
+        QTest::keyClick(w.win.grid(), Qt::Key_F, Qt::ControlModifier);
+        QCOMPARE(m_prompter.texts(), QStringList{u("찾기|찾을 내용을 입력하세요")});
+        QCOMPARE(w.result().currentIndex(), first);
+    }
+
     void sendCommands()
     {
         QStringList sent;
