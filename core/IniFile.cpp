@@ -14,8 +14,28 @@ bool TIniFile::exists() const
     return QFileInfo::exists(m_fileName);
 }
 
+void TIniFile::beginUpdate()
+{
+    if (m_updates == 0) {
+        m_pending = load();
+        m_dirty = false;
+    }
+    ++m_updates;
+}
+
+bool TIniFile::endUpdate()
+{
+    if (m_updates == 0 || --m_updates > 0)
+        return true;
+    const QList<Section> sections = std::move(m_pending);
+    m_pending.clear();
+    return !m_dirty || save(sections);
+}
+
 QList<TIniFile::Section> TIniFile::load() const
 {
+    if (m_updates > 0)
+        return m_pending;
     QList<Section> sections;
     QFile f(m_fileName);
     if (!f.open(QIODevice::ReadOnly))
@@ -41,6 +61,11 @@ QList<TIniFile::Section> TIniFile::load() const
 
 bool TIniFile::save(const QList<Section> &sections)
 {
+    if (m_updates > 0) {
+        m_pending = sections;
+        m_dirty = true;
+        return true;
+    }
     QString text;
     for (const Section &s : sections) {
         text += QLatin1Char('[') + s.name + QStringLiteral("]\n");

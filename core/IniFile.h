@@ -28,6 +28,12 @@ public:
     bool eraseSection(const QString &section);
     bool deleteKey(const QString &section, const QString &key);
 
+    // Many writes at once (a window's column layouts): between beginUpdate() and the
+    // matching endUpdate() reads and writes work on a copy in memory, and endUpdate() writes
+    // the file once. Calls nest; the outermost endUpdate() writes.
+    void beginUpdate();
+    bool endUpdate();
+
     QString lastError() const { return m_error; }
 
 private:
@@ -46,4 +52,24 @@ private:
 
     QString m_fileName;
     QString m_error;
+    int m_updates = 0;
+    QList<Section> m_pending; // the file's content while an update is open
+    bool m_dirty = false;
+};
+
+// beginUpdate() for the life of a scope
+class TIniBatch
+{
+public:
+    explicit TIniBatch(TIniFile &ini)
+        : m_ini(ini)
+    {
+        m_ini.beginUpdate();
+    }
+    ~TIniBatch() { m_ini.endUpdate(); }
+    TIniBatch(const TIniBatch &) = delete;
+    TIniBatch &operator=(const TIniBatch &) = delete;
+
+private:
+    TIniFile &m_ini;
 };

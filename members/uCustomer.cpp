@@ -377,6 +377,7 @@ void TFrmCustomer::resizeEvent(QResizeEvent *event)
 void TFrmCustomer::saveLayouts()
 {
     TIniFile ini(AppPaths::settingsFile());
+    TIniBatch batch(ini);
     Ui::TFrmCustomer &u = *m_ui;
     const std::pair<DbGrid *, const char *> layouts[] = {
         {u.DBGridCust, "CUST"},       {u.DBGridRegist, "PROREG"}, {u.DBGridSales, "SALES"},

@@ -193,6 +193,7 @@ void DbGrid::saveLayout(TIniFile &ini, const QString &section) const
     if (!m_dataSet)
         return;
     const QHeaderView *h = horizontalHeader();
+    TIniBatch batch(ini);
     for (int i = 0; i < m_dataSet->fields().size(); ++i) {
         ini.writeString(section, m_dataSet->fields().at(i).name,
                         QStringLiteral("%1,%2,%3")

@@ -128,6 +128,23 @@ private slots:
         QVERIFY(again.eraseSection("SOUND"));
         QVERIFY(!again.valueExists("SOUND", "0"));
         QCOMPARE(again.readInteger("VerInfo", "Ver", 1), 330);
+
+        // a batch reads its own writes, writes the file once at the outermost end, and keeps
+        // what was in the file
+        {
+            TIniBatch outer(again);
+            {
+                TIniBatch inner(again);
+                QVERIFY(again.writeString("CUST", "Gono", "0,80,1"));
+            }
+            QVERIFY(again.writeString("CUST", "Name", "1,120,0"));
+            QCOMPARE(again.readString("cust", "gono"), QStringLiteral("0,80,1"));
+            QVERIFY(!TIniFile(dir.filePath("fitdesk.ini")).sectionExists("CUST"));
+        }
+        TIniFile third(dir.filePath("fitdesk.ini"));
+        QCOMPARE(third.readSection("CUST"), (QStringList{"Gono", "Name"}));
+        QCOMPARE(third.readString("CUST", "Name"), QStringLiteral("1,120,0"));
+        QCOMPARE(third.readInteger("VerInfo", "Ver", 1), 330);
     }
 };
 
