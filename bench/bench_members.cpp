@@ -1,12 +1,13 @@
 // The member window on a busy club's data folder: opening it until the member list shows,
 // a name search of the member search window (next to raw SQLite running the same statement),
-// and moving through the member list with the member card, the photo and the five history
-// lists following each move.
+// moving through the member list with the member card, the photo and the five history
+// lists following each move, and the recomputation of this year's birthdays.
 #include "BenchData.h"
 
 #include "core/LoginState.h"
 #include "core/Prompter.h"
 #include "data/uDm.h"
+#include "members/BirthdayOps.h"
 #include "members/MemberOps.h"
 #include "members/uCustomer.h"
 #include "members/uGoFind.h"
@@ -153,8 +154,27 @@ void BM_MoveThroughMembers(benchmark::State &state)
     win.close();
 }
 
+// "금년 생일 정리" over every member: this year's birthday (lunar ones converted) and age,
+// written in one unit. The year of the generated data is kept, so the reports' figures stay.
+void BM_BirthdayRecompute(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    int rows = 0;
+    for (auto _ : state) {
+        f.dm.DbGomast->first();
+        const BirthdayRecompute r = RecomputeThisYearBirthdays(f.dm, QDate(2024, 12, 31));
+        if (r.outcome != BirthdayRecompute::Outcome::Done) {
+            state.SkipWithError(qPrintable(r.message));
+            break;
+        }
+        rows = r.rows;
+    }
+    state.counters["members"] = rows;
+}
+
 } // namespace
 
+BENCHMARK(BM_BirthdayRecompute)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_OpenMemberWindow)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_NameSearch)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NameSearchRaw)->Unit(benchmark::kMillisecond);
