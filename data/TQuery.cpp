@@ -63,6 +63,26 @@ bool TQuery::run(QSqlQuery &q)
     return true;
 }
 
+namespace {
+
+// Expressions carry no declared type: the first value that is not NULL tells. A real makes
+// the column a number; an integer or a text leaves a declared number alone.
+void noteFirstValue(TFieldInfo &f, bool &typed, Schema::FieldType seen)
+{
+    if (typed || f.type == Schema::FieldType::Logical)
+        return;
+    typed = true;
+    if (seen == Schema::FieldType::Number)
+        f.type = Schema::FieldType::Number;
+    else if (seen == Schema::FieldType::Integer && f.type != Schema::FieldType::Number)
+        f.type = Schema::FieldType::Integer;
+    else if (seen == Schema::FieldType::Alpha && f.type != Schema::FieldType::Number &&
+             f.type != Schema::FieldType::Integer)
+        f.type = Schema::FieldType::Alpha;
+}
+
+} // namespace
+
 // Reads the result straight from the SQLite connection: report results can be hundreds of
 // thousands of values, and the Qt SQL layer costs several times the statement itself.
 bool TQuery::openFast(sqlite3 *handle)
@@ -97,7 +117,6 @@ bool TQuery::openFast(sqlite3 *handle)
         const QByteArray decl = QByteArray(sqlite3_column_decltype(stmt, i)).toUpper();
         if (decl.startsWith("BOOL")) {
             f.type = Schema::FieldType::Logical;
-            typed[i] = true;
         } else if (decl.startsWith("FLOAT") || decl.startsWith("REAL") || decl.startsWith("DOUBLE")) {
             f.type = Schema::FieldType::Number;
         } else if (decl.startsWith("INT")) {
@@ -116,28 +135,16 @@ bool TQuery::openFast(sqlite3 *handle)
             switch (sqlite3_value_type(value)) {
             case SQLITE_INTEGER:
                 m_store.addInt(sqlite3_value_int64(value));
-                if (!typed[i]) {
-                    typed[i] = true;
-                    if (m_fields[i].type != Schema::FieldType::Number)
-                        m_fields[i].type = Schema::FieldType::Integer;
-                }
+                noteFirstValue(m_fields[i], typed[i], Schema::FieldType::Integer);
                 break;
             case SQLITE_FLOAT:
                 m_store.addReal(sqlite3_value_double(value));
-                if (!typed[i]) {
-                    typed[i] = true;
-                    m_fields[i].type = Schema::FieldType::Number;
-                }
+                noteFirstValue(m_fields[i], typed[i], Schema::FieldType::Number);
                 break;
             case SQLITE_TEXT: {
                 const char *t = reinterpret_cast<const char *>(sqlite3_value_text(value));
                 m_store.addText(t, sqlite3_value_bytes(value));
-                if (!typed[i]) {
-                    typed[i] = true;
-                    if (m_fields[i].type != Schema::FieldType::Number &&
-                        m_fields[i].type != Schema::FieldType::Integer)
-                        m_fields[i].type = Schema::FieldType::Alpha;
-                }
+                noteFirstValue(m_fields[i], typed[i], Schema::FieldType::Alpha);
                 break;
             }
             default:
@@ -154,12 +161,7 @@ bool TQuery::openFast(sqlite3 *handle)
         return false;
     }
     sqlite3_finalize(stmt);
-    m_active = true;
-    m_pos = m_store.rowCount() == 0 ? -1 : 0;
-    m_eof = false;
-    notifyReset();
-    notifyCurrent();
-    return true;
+    return opened();
 }
 
 bool TQuery::open()
@@ -190,22 +192,23 @@ bool TQuery::open()
     while (q.next()) {
         for (int i = 0; i < m_fields.size(); ++i) {
             const QVariant v = q.value(i);
-            // expressions carry no declared type: the first value tells
-            if (!typed[i] && !v.isNull() && m_fields[i].type != Schema::FieldType::Logical) {
-                typed[i] = true;
+            if (!v.isNull()) {
                 const int t = v.typeId();
-                if (t == QMetaType::Double)
-                    m_fields[i].type = Schema::FieldType::Number;
-                else if (t == QMetaType::Int || t == QMetaType::LongLong)
-                    m_fields[i].type = Schema::FieldType::Integer;
-                else if (m_fields[i].type != Schema::FieldType::Number &&
-                         m_fields[i].type != Schema::FieldType::Integer)
-                    m_fields[i].type = Schema::FieldType::Alpha;
+                noteFirstValue(m_fields[i], typed[i],
+                               t == QMetaType::Double ? Schema::FieldType::Number
+                               : t == QMetaType::Int || t == QMetaType::LongLong
+                                   ? Schema::FieldType::Integer
+                                   : Schema::FieldType::Alpha);
             }
             m_store.addVariant(v);
         }
         m_store.endRow();
     }
+    return opened();
+}
+
+bool TQuery::opened()
+{
     m_active = true;
     m_pos = m_store.rowCount() == 0 ? -1 : 0;
     m_eof = false;

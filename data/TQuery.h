@@ -53,7 +53,7 @@ private:
     bool prepareAndBind(class QSqlQuery &q);
     bool run(QSqlQuery &q); // prepared, bound and executed; false with lastError()
     bool openFast(struct sqlite3 *handle);
-
+    bool opened(); // the result is read: views hear of it
 
     TDatabase &m_db;
     QStringList m_sql;

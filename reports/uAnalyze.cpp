@@ -422,7 +422,7 @@ void TFrmAnalyze::gridKeyDown(QKeyEvent *event)
     }
     if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter)
         return;
-    if ((event->modifiers() & ~Qt::KeypadModifier) != Qt::ControlModifier)
+    if (mods != Qt::ControlModifier)
         return;
     event->accept();
     if (m_cat.AnalyzeCode == 101)
@@ -444,8 +444,12 @@ void TFrmAnalyze::findInGrid(bool askText)
     }
     DbGrid *grid = m_ui->DBGrid;
     int col = grid->currentIndex().column();
-    if (col < 0 || grid->isColumnHidden(col))
-        col = grid->horizontalHeader()->logicalIndex(0);
+    // without a selected column, the first column shown
+    for (int visual = 0; col < 0 || grid->isColumnHidden(col); ++visual) {
+        if (visual >= grid->model()->columnCount())
+            return;
+        col = grid->horizontalHeader()->logicalIndex(visual);
+    }
     const int row = FindRow(*q, col, m_findText, q->currentIndex());
     if (row < 0) {
         m_prompter.info(QStringLiteral("'") + m_findText +
