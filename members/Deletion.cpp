@@ -2,6 +2,7 @@
 
 #include "core/Routines.h"
 #include "data/uDm.h"
+#include "members/MemberOps.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -94,7 +95,8 @@ OpResult DeleteMember(TDm &dm)
     if (!member->checkBrowseMode())
         return OpResult::failure(member->lastError());
     const QString gono = member->text(kGono);
-    const QString imgpath = member->text(QStringLiteral("imgpath"));
+    // taken while the member is still the current row
+    const QString photo = MemberOps::photoFile(dm);
 
     TTransaction tx(dm.Database);
     if (!tx.isOpen())
@@ -137,11 +139,8 @@ OpResult DeleteMember(TDm &dm)
         t->refresh();
 
     // A file delete cannot be undone: the photo goes only once the rows are gone for good.
-    if (!imgpath.isEmpty()) {
-        const QString photo = dm.photoFolder() + imgpath;
-        if (QFileInfo(photo).isFile())
-            QFile::remove(photo);
-    }
+    if (!photo.isEmpty() && QFileInfo(photo).isFile())
+        QFile::remove(photo);
     return OpResult::success();
 }
 

@@ -383,7 +383,7 @@ private slots:
         QVERIFY(addRow(dm.DbInout3, {{"Gono", "00001"}, {"Cnt", 10}}));
         QVERIFY(PostDayTicket(dm, {"0001", "헬스", 5000, 3, 15000}, today, QTime(9, 0)).ok);
         QDir().mkpath(dm.photoFolder());
-        const QString photo = dm.photoFolder() + "00001.jpg";
+        const QString photo = QDir(dm.photoFolder()).filePath("00001.jpg");
         {
             QFile f(photo);
             QVERIFY(f.open(QIODevice::WriteOnly));
@@ -426,6 +426,37 @@ private slots:
         QCOMPARE(count(dm, "Visit"), 0);
         QCOMPARE(dm.DbVisit->recordCount(), 0);
         QVERIFY(QDir(dm.photoFolder()).exists()); // the folder itself is never removed
+    }
+
+    // A data folder without a "Data" part keeps the photos in the data folder itself, whose
+    // path has no separator at its end: the photo inside it goes, a file of the same name run
+    // together with the folder's name (beside the folder) stays.
+    void photoInAFolderWithoutSeparator()
+    {
+        TestEnv env;
+        QVERIFY(env.createData(today));
+        const QString folder = env.path("Store");
+        QVERIFY(QDir().rename(env.dataFolder(), folder));
+        TDm dm;
+        QVERIFY2(dm.open(folder), qPrintable(dm.lastError()));
+        QVERIFY(!dm.photoFolder().endsWith('/'));
+        QCOMPARE(QDir(dm.photoFolder()).absolutePath(), QDir(folder).absolutePath());
+
+        QVERIFY(addMember(dm, "00001", "홍길동", "기간회원", {{"imgpath", "00001.jpg"}}));
+        const QString photo = QDir(folder).filePath("00001.jpg");
+        const QString beside = folder + "00001.jpg";
+        for (const QString &file : {photo, beside}) {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("jpeg");
+        }
+        QVERIFY(selectMember(dm, "00001"));
+
+        const OpResult r = DeleteMember(dm);
+        QVERIFY2(r.ok, qPrintable(r.message));
+        QCOMPARE(count(dm, "Gomast"), 0);
+        QVERIFY(!QFile::exists(photo));
+        QVERIFY(QFile::exists(beside));
     }
 
     void failureChangesNothing_data()
@@ -478,7 +509,7 @@ private slots:
         QVERIFY(addRow(dm.DbInout, {{"Gono", "00001"}, {"Gjong", "매출"}, {"OutPay", 1.0}}));
         QVERIFY(addRow(dm.DbInout3, {{"Gono", "00001"}, {"Cnt", 10}}));
         QVERIFY(PostDayTicket(dm, {"0001", "헬스", 5000, 3, 15000}, today, QTime(9, 0)).ok);
-        const QString photo = dm.photoFolder() + "00001.jpg";
+        const QString photo = QDir(dm.photoFolder()).filePath("00001.jpg");
         {
             QDir().mkpath(dm.photoFolder());
             QFile f(photo);
