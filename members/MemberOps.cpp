@@ -84,6 +84,14 @@ bool isFile(const QString &path)
     return QFileInfo(path).isFile();
 }
 
+// rereads the table objects of the tables that carry the member's name
+void refreshNameHistory(TDm &dm)
+{
+    for (const QString &name : nameHistoryTables())
+        if (TTable *t = dm.table(name))
+            t->refresh();
+}
+
 } // namespace
 
 const QStringList &nameHistoryTables()
@@ -292,67 +300,81 @@ NumberChange changeMemberNumber(TDm &dm, const QString &oldNo, const QString &ne
         out.outcome = NumberChange::Outcome::Refused;
         return out;
     }
-    // the row being edited is saved with its current values first
-    if (!g->checkBrowseMode()) {
-        out.message = storeError(g->lastError());
-        return out;
+    const bool pendingEdit =
+        g->state() == TTable::State::Insert || g->state() == TTable::State::Edit;
+    if (!pendingEdit) {
+        if (!g->checkBrowseMode()) {
+            out.message = storeError(g->lastError());
+            return out;
+        }
+        if (g->isEmpty()) {
+            out.message = QStringLiteral("회원이 없습니다.");
+            return out;
+        }
     }
-    if (g->isEmpty()) {
-        out.message = QStringLiteral("회원이 없습니다.");
-        return out;
-    }
-    const qint64 memberId = g->rowId();
-    g->setIndexName(QStringLiteral("IGono"));
-    if (g->locate(kGono, newNo)) {
-        g->gotoRowId(memberId);
-        g->edit();
-        out.outcome = NumberChange::Outcome::Exists;
-        out.message = MsgNumberExists;
-        return out;
-    }
-    g->gotoRowId(memberId);
+    const PendingRow pending = pendingEdit ? PendingRow::capture(*g) : PendingRow();
 
     const QDir photos(dm.photoFolder());
-    const QString imgpath = g->text(QStringLiteral("imgpath"));
-    const QString oldPhoto = imgpath.isEmpty() ? QString() : photos.filePath(imgpath);
-    const bool photoFollows = !oldPhoto.isEmpty() && isFile(oldPhoto);
     const QString newImg = photoFileName(newNo);
-
+    QString oldPhoto;
+    bool photoFollows = false;
+    qint64 memberId = g->rowId();
     {
         TTransaction tx(dm.Database);
         if (!tx.isOpen()) {
             out.message = storeError(tx.lastError());
-            g->edit();
             return out;
         }
-        QString error;
-        const QVariantMap params{{QStringLiteral("NewNo"), newNo}, {QStringLiteral("OldNo"), oldNo}};
-        bool ok = true;
-        for (const QString &t : numberHistoryTables()) {
-            ok = execUpdate(dm,
-                            QStringLiteral("UPDATE %1 SET Gono = :NewNo WHERE Gono = :OldNo")
-                                .arg(quoteIdent(t)),
-                            params, nullptr, &error);
-            if (!ok)
-                break;
+        // The row being edited is saved with its current values first, and its name goes
+        // into the history with it: the save belongs to the same unit as the new number.
+        if (pendingEdit && !g->post()) {
+            // nothing was written: keep the row as the form left it
+            out.message = storeError(g->lastError());
+            tx.commit();
+            return out;
         }
-        // the locker: the first one of the old number in the member-number order
-        if (ok)
-            ok = execUpdate(dm,
-                            QStringLiteral("UPDATE Raca SET Gono = :NewNo WHERE rowid = (SELECT "
-                                           "rowid FROM Raca WHERE Gono = :OldNo ORDER BY Gono, "
-                                           "rowid LIMIT 1)"),
-                            params, nullptr, &error);
+        memberId = g->rowId();
+        QString error;
+        bool ok = !pendingEdit || copyNameToHistory(dm, g->text(kGono), g->text(kName), &error);
+        bool exists = false;
         if (ok) {
-            ok = g->edit();
-            if (ok) {
-                g->setText(kGono, newNo);
-                if (photoFollows)
-                    g->setText(QStringLiteral("imgpath"), newImg);
-                ok = g->post();
+            g->setIndexName(QStringLiteral("IGono"));
+            exists = g->locate(kGono, newNo);
+            g->gotoRowId(memberId);
+        }
+        if (ok && !exists) {
+            const QString imgpath = g->text(QStringLiteral("imgpath"));
+            oldPhoto = imgpath.isEmpty() ? QString() : photos.filePath(imgpath);
+            photoFollows = !oldPhoto.isEmpty() && isFile(oldPhoto);
+
+            const QVariantMap params{{QStringLiteral("NewNo"), newNo},
+                                     {QStringLiteral("OldNo"), oldNo}};
+            for (const QString &t : numberHistoryTables()) {
+                ok = execUpdate(dm,
+                                QStringLiteral("UPDATE %1 SET Gono = :NewNo WHERE Gono = :OldNo")
+                                    .arg(quoteIdent(t)),
+                                params, nullptr, &error);
+                if (!ok)
+                    break;
             }
-            if (!ok)
-                error = storeError(g->lastError());
+            // the locker: the first one of the old number in the member-number order
+            if (ok)
+                ok = execUpdate(dm,
+                                QStringLiteral("UPDATE Raca SET Gono = :NewNo WHERE rowid = "
+                                               "(SELECT rowid FROM Raca WHERE Gono = :OldNo "
+                                               "ORDER BY Gono, rowid LIMIT 1)"),
+                                params, nullptr, &error);
+            if (ok) {
+                ok = g->edit();
+                if (ok) {
+                    g->setText(kGono, newNo);
+                    if (photoFollows)
+                        g->setText(QStringLiteral("imgpath"), newImg);
+                    ok = g->post();
+                }
+                if (!ok)
+                    error = storeError(g->lastError());
+            }
         }
         if (ok && !tx.commit()) {
             ok = false;
@@ -361,18 +383,28 @@ NumberChange changeMemberNumber(TDm &dm, const QString &oldNo, const QString &ne
         if (!ok) {
             out.message = error;
             // leaving the block undoes the unit and rereads the tables
+        } else if (exists) {
+            out.outcome = NumberChange::Outcome::Exists;
+            out.message = MsgNumberExists;
         } else {
             out.outcome = NumberChange::Outcome::Changed;
         }
     }
-    if (out.outcome != NumberChange::Outcome::Changed) {
-        g->gotoRowId(memberId);
-        g->edit();
+    if (out.outcome == NumberChange::Outcome::Failed) {
+        // nothing was written: the form goes on with its values
+        if (pendingEdit) {
+            pending.restore(*g);
+        } else {
+            g->gotoRowId(memberId);
+            g->edit();
+        }
         return out;
     }
-    dm.DbRaca->refresh();
+    // the history objects hold the old names and numbers in their rows
+    refreshNameHistory(dm);
+    g->gotoRowId(memberId);
     // A file of the new name already there is left alone; imgpath names it all the same.
-    if (photoFollows)
+    if (out.outcome == NumberChange::Outcome::Changed && photoFollows)
         out.photoRenamed = QFile::rename(oldPhoto, photos.filePath(newImg));
     g->edit();
     return out;

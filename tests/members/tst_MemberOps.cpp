@@ -373,6 +373,74 @@ private slots:
         QCOMPARE(dm.DbGomast->text("Gono"), QStringLiteral("00012"));
     }
 
+    // A name typed before the number change is saved together with its copy in the history:
+    // both are written when the change goes through or the number is taken, neither when the
+    // change fails.
+    void numberChangeSavesTheName_data()
+    {
+        QTest::addColumn<QString>("newNo");
+        QTest::addColumn<QString>("failure");
+        QTest::addColumn<int>("outcome");
+        QTest::addColumn<QString>("storedNo");
+        QTest::addColumn<QString>("storedName");
+        QTest::newRow("changed") << "00100" << "" << int(NumberChange::Outcome::Changed)
+                                 << "00100" << "홍길순";
+        QTest::newRow("number taken") << "00013" << "" << int(NumberChange::Outcome::Exists)
+                                      << "00012" << "홍길순";
+        QTest::newRow("renumbering fails")
+            << "00200" << "BEFORE UPDATE OF Gono ON Registry"
+            << int(NumberChange::Outcome::Failed) << "00012" << "홍길동";
+        QTest::newRow("name copy fails")
+            << "00200" << "BEFORE UPDATE OF Name ON RacaUsed"
+            << int(NumberChange::Outcome::Failed) << "00012" << "홍길동";
+    }
+    void numberChangeSavesTheName()
+    {
+        QFETCH(QString, newNo);
+        QFETCH(QString, failure);
+        QFETCH(int, outcome);
+        QFETCH(QString, storedNo);
+        QFETCH(QString, storedName);
+        TestEnv env;
+        QVERIFY(env.createData());
+        TDm &dm = env.dm();
+        QVERIFY(addMember(dm, "00012", "홍길동"));
+        QVERIFY(addMember(dm, "00013", "김철수"));
+        QVERIFY(addHistory(dm, "00012", "홍길동"));
+        QVERIFY(dm.Database.exec("INSERT INTO Raca (RacaNo, Gono, Name) VALUES (3, '00012', "
+                                 "'홍길동')"));
+        if (!failure.isEmpty())
+            QVERIFY(dm.Database.exec(QStringLiteral("CREATE TRIGGER fail_it %1 BEGIN SELECT "
+                                                    "RAISE(ABORT, 'store is locked'); END")
+                                         .arg(failure)));
+
+        QVERIFY(selectMember(dm, "00012"));
+        QVERIFY(dm.DbGomast->edit());
+        dm.DbGomast->setText("Name", QStringLiteral("홍길순"));
+        const NumberChange c = changeMemberNumber(dm, "00012", newNo);
+        QCOMPARE(int(c.outcome), outcome);
+
+        QCOMPARE(storedText(dm, QStringLiteral("SELECT Name FROM Gomast WHERE Gono = '%1'")
+                                    .arg(storedNo)),
+                 storedName);
+        for (const QString &t : kHistory + QStringList{QStringLiteral("Raca")}) {
+            const QString mine = QStringLiteral("Gono = '%1'").arg(storedNo);
+            QVERIFY2(countWhere(dm, t, mine) > 0, qPrintable(t));
+            QVERIFY2(countWhere(dm, t, mine + QStringLiteral(" AND Name <> '%1'").arg(storedName))
+                         == 0,
+                     qPrintable(t));
+        }
+        // the form goes on with the name it shows
+        QCOMPARE(dm.DbGomast->state(), TTable::State::Edit);
+        QCOMPARE(dm.DbGomast->text("Name"), QStringLiteral("홍길순"));
+        QCOMPARE(dm.DbGomast->text("Gono"), storedNo);
+        if (outcome != int(NumberChange::Outcome::Failed)) {
+            // the history lists show what is stored
+            QVERIFY(dm.DbVisit->first());
+            QCOMPARE(dm.DbVisit->text("Name"), storedName);
+        }
+    }
+
     void photoOfTheNewNameAlreadyThere()
     {
         TestEnv env;
