@@ -72,9 +72,13 @@ TFrmVisit::TFrmVisit(TDm &dm, Prompter &prompter, SoundPlayer &sound, CheckInKin
     const QImage image = m_picture.toImage();
     setMask(QBitmap::fromImage(image.createMaskFromColor(image.pixel(0, 0), Qt::MaskInColor)));
 
-    const TIniFile ini(AppPaths::settingsFile());
-    m_ui->chkSound->setChecked(ini.readBool(kSoundSection, kKey, false));
-    m_ui->spnDelay->setValue(ini.readInteger(kDelaySection, kKey, 2));
+    {
+        // one read of the file for both settings
+        TIniFile ini(AppPaths::settingsFile());
+        TIniBatch batch(ini);
+        m_ui->chkSound->setChecked(ini.readBool(kSoundSection, kKey, false));
+        m_ui->spnDelay->setValue(ini.readInteger(kDelaySection, kKey, 2));
+    }
 
     m_timer = new QTimer(this);
     m_timer->setInterval(1000);
@@ -84,7 +88,9 @@ TFrmVisit::TFrmVisit(TDm &dm, Prompter &prompter, SoundPlayer &sound, CheckInKin
 
 TFrmVisit::~TFrmVisit()
 {
+    // both settings go to the file in one write
     TIniFile ini(AppPaths::settingsFile());
+    TIniBatch batch(ini);
     ini.writeBool(kSoundSection, kKey, m_ui->chkSound->isChecked());
     ini.writeInteger(kDelaySection, kKey, m_ui->spnDelay->value());
 }
