@@ -13,6 +13,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRegion>
 #include <QScreen>
 #include <QTimer>
 
@@ -24,12 +25,13 @@ const QString kKey = QStringLiteral("0");
 const QSize kPictureSize(600, 280);
 
 // The background: a rounded panel on a key colour. The window takes the panel's shape: every
-// pixel of the colour of the picture's top-left pixel is cut out.
-QPixmap backgroundPicture()
+// pixel of the colour of the picture's top-left pixel is cut out. Both are made once and
+// shared by every check-in window.
+QImage paintBackground()
 {
-    QPixmap pm(kPictureSize);
-    pm.fill(QColor(255, 0, 255));
-    QPainter p(&pm);
+    QImage image(kPictureSize, QImage::Format_RGB32);
+    image.fill(QColor(255, 0, 255));
+    QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing, false);
     QPainterPath panel;
     panel.addRoundedRect(QRectF(4, 4, kPictureSize.width() - 8, kPictureSize.height() - 8), 36, 36);
@@ -39,7 +41,23 @@ QPixmap backgroundPicture()
     p.fillPath(panel, g);
     p.setPen(QPen(QColor(40, 80, 150), 4));
     p.drawPath(panel);
-    return pm;
+    return image;
+}
+
+const QImage &backgroundPicture()
+{
+    static const QImage image = paintBackground();
+    return image;
+}
+
+const QRegion &backgroundShape()
+{
+    static const QRegion shape = [] {
+        const QImage &image = backgroundPicture();
+        return QRegion(
+            QBitmap::fromImage(image.createMaskFromColor(image.pixel(0, 0), Qt::MaskInColor)));
+    }();
+    return shape;
 }
 
 void setLine(QLabel *label, const QString &text, bool red)
@@ -67,10 +85,8 @@ TFrmVisit::TFrmVisit(TDm &dm, Prompter &prompter, SoundPlayer &sound, CheckInKin
     , m_clock([] { return QDateTime::currentDateTime(); })
 {
     m_ui->setupUi(this);
-    m_picture = backgroundPicture();
-    setFixedSize(m_picture.size());
-    const QImage image = m_picture.toImage();
-    setMask(QBitmap::fromImage(image.createMaskFromColor(image.pixel(0, 0), Qt::MaskInColor)));
+    setFixedSize(backgroundPicture().size());
+    setMask(backgroundShape());
 
     {
         // one read of the file for both settings
@@ -167,7 +183,7 @@ void TFrmVisit::paintEvent(QPaintEvent *event)
 {
     Q_UNUSED(event)
     QPainter p(this);
-    p.drawPixmap(0, 0, m_picture);
+    p.drawImage(0, 0, backgroundPicture());
 }
 
 void TFrmVisit::keyPressEvent(QKeyEvent *event)

@@ -3,7 +3,6 @@
 #include "checkin/CheckIn.h"
 
 #include <QDialog>
-#include <QPixmap>
 
 #include <functional>
 #include <memory>
@@ -68,7 +67,6 @@ private:
     QDateTime m_opened;
     bool m_activated = false;
     QTimer *m_timer = nullptr;
-    QPixmap m_picture;
 };
 
 // The coupon member's check-in window ("쿠폰 회원 방문체크"): the same window and closing, the
