@@ -1,24 +1,28 @@
 #include "app/MemberCommands.h"
 
-#include "checkin/uVisitCommand.h"
 #include "core/uMessage.h"
 #include "data/uDm.h"
 #include "members/uCustomer.h"
 #include "sales/uRegistryCommand.h"
 #include "sales/uSalesCommands.h"
 
-void InstallMemberCommands(TFrmCustomer &win, SoundPlayer &sound)
+void InstallMemberCommands(TFrmCustomer &win, SoundPlayer &sound,
+                           const CheckInWindowOptions &checkIn)
 {
     using Command = TFrmCustomer::Command;
     TDm &dm = win.dm();
     Prompter &prompter = win.prompter();
-    InstallSalesCommands(win); // payments, goods, tickets, deletion and the locker board
-    win.setCommandHandler(Command::Visit, [&win, &dm, &prompter, &sound] {
-        VisitCommandOptions options;
-        options.birthdayGreeting = [&win, &dm] { ShowBirthdayGreeting(dm, &win, win.today()); };
-        options.goodsSale = [&win, &dm, &prompter] { RunGoodsSaleCommand(dm, prompter, &win); };
-        options.memberList = win.findChild<QWidget *>(QStringLiteral("DBGridCust"));
-        RunVisitCommand(dm, prompter, sound, &win, options);
+    // payments, goods (also the visit of a general member), tickets, deletion and the
+    // locker board
+    InstallSalesCommands(win);
+    // the member window's own visit runs these by the member's kind
+    win.setCommandHandler(Command::BirthdayGreeting,
+                          [&win, &dm] { ShowBirthdayGreeting(dm, &win, win.today()); });
+    win.setCommandHandler(Command::PeriodCheckIn, [&win, &dm, &prompter, &sound, checkIn] {
+        RunPeriodCheckIn(dm, prompter, sound, &win, checkIn);
+    });
+    win.setCommandHandler(Command::CouponCheckIn, [&win, &dm, &prompter, &sound, checkIn] {
+        RunCouponCheckIn(dm, prompter, sound, &win, checkIn);
     });
     win.setCommandHandler(Command::Register, [&win, &dm, &prompter] {
         RunRegistryCommand(dm, prompter, &win);

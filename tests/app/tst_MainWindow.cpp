@@ -221,8 +221,8 @@ private slots:
             auto *win = main.findChild<TFrmCustomer *>();
             QVERIFY(win);
             using C = TFrmCustomer::Command;
-            for (C c : {C::Visit, C::Register, C::EditRegistration, C::Payment, C::Sale, C::Ticket,
-                        C::Delete})
+            for (C c : {C::BirthdayGreeting, C::PeriodCheckIn, C::CouponCheckIn, C::Register,
+                        C::EditRegistration, C::Payment, C::Sale, C::Ticket, C::Delete})
                 if (!win->hasCommandHandler(c))
                     missing << c;
             win->reject();

@@ -1,12 +1,14 @@
 // The check-in windows and the member window's visit command, headless, on a real data
 // folder with the clock under the test's control.
 #include "checkin/uVisit.h"
-#include "checkin/uVisitCommand.h"
+#include "app/MemberCommands.h"
 #include "core/AppPaths.h"
 #include "core/IniFile.h"
 #include "data/uDm.h"
+#include "members/uCustomer.h"
 #include "platform/Sound.h"
 #include "sales/Registration.h"
+#include "ui_uCustomer.h"
 #include "ui_uVisit.h"
 
 #include "support/TestEnv.h"
@@ -297,26 +299,29 @@ private slots:
 
         QStringList steps;
         QString opened;
-        QWidget memberWindow;
-        QWidget *memberList = new QWidget(&memberWindow);
-        memberList->setFocusPolicy(Qt::StrongFocus);
-        memberWindow.show();
-        QApplication::setActiveWindow(&memberWindow);
-        QVERIFY(QTest::qWaitForWindowActive(&memberWindow));
-
-        VisitCommandOptions options;
-        options.birthdayGreeting = [&] { steps << "birthday"; };
-        options.goodsSale = [&] { steps << "sale"; };
-        options.clock = [] { return kMondayMorning; };
-        options.memberList = memberList;
-        options.runDialog = [&](QDialog &d) {
+        using C = TFrmCustomer::Command;
+        TFrmCustomer memberWindow(*m_dm, m_prompter);
+        memberWindow.setToday(kMondayMorning.date());
+        memberWindow.setDialogRunner([](QDialog &) { return int(QDialog::Rejected); });
+        CheckInWindowOptions checkIn;
+        checkIn.clock = [] { return kMondayMorning; };
+        checkIn.runDialog = [&](QDialog &d) {
             steps << "window";
             opened = QString::fromLatin1(d.metaObject()->className());
             d.show();
             d.close();
             return d.result();
         };
-        RunVisitCommand(*m_dm, m_prompter, m_sound, &memberWindow, options);
+        InstallMemberCommands(memberWindow, m_sound, checkIn);
+        memberWindow.setCommandHandler(C::BirthdayGreeting, [&] { steps << "birthday"; });
+        memberWindow.setCommandHandler(C::Sale, [&] { steps << "sale"; });
+        memberWindow.show();
+        QApplication::setActiveWindow(&memberWindow);
+        QVERIFY(QTest::qWaitForWindowActive(&memberWindow));
+        QWidget *memberList = memberWindow.ui()->DBGridCust;
+        memberWindow.ui()->DBGridSales->setFocus();
+        m_prompter.clear();
+        memberWindow.runCommand(C::Visit);
 
         QFETCH(QString, window);
         QCOMPARE(opened, window);
