@@ -53,6 +53,16 @@ bool locateLocker(TDm &dm, int racaNo)
     return raca->locate(kRacaNo, racaNo);
 }
 
+// Finds the locker and makes sure it is held (`occupied`) or free; the refusal otherwise.
+OpResult lockerInState(TDm &dm, int racaNo, bool occupied)
+{
+    if (!locateLocker(dm, racaNo))
+        return OpResult::failure(Locker::NoSuchLocker);
+    if (dm.DbRaca->boolean(kStatus) != occupied)
+        return OpResult::failure(occupied ? Locker::NotOccupied : Locker::NotFree);
+    return OpResult::success();
+}
+
 qint64 lockersHeldBy(TDm &dm, const QString &gono)
 {
     TQuery q(dm.Database);
@@ -212,10 +222,8 @@ OpResult AssignLocker(TDm &dm, const LockerEntry &entry, const QDate &today, con
     TTransaction tx(dm.Database);
     if (!tx.isOpen())
         return OpResult::failure(dm.Database.lastError());
-    if (!locateLocker(dm, entry.racaNo))
-        return OpResult::failure(Locker::NoSuchLocker);
-    if (raca->boolean(kStatus))
-        return OpResult::failure(Locker::NotFree);
+    if (const OpResult state = lockerInState(dm, entry.racaNo, false); !state)
+        return state;
     const bool found = cursor.find(entry.gono);
     if (found && holdsAnotherLocker(dm, member->text(kRacaNo), entry.gono))
         return OpResult::failure(Locker::AlreadyHolding);
@@ -258,10 +266,8 @@ OpResult ReclaimLocker(TDm &dm, const LockerEntry &entry, const QDate &today, co
     TTransaction tx(dm.Database);
     if (!tx.isOpen())
         return OpResult::failure(dm.Database.lastError());
-    if (!locateLocker(dm, entry.racaNo))
-        return OpResult::failure(Locker::NoSuchLocker);
-    if (!raca->boolean(kStatus))
-        return OpResult::failure(Locker::NotOccupied);
+    if (const OpResult state = lockerInState(dm, entry.racaNo, true); !state)
+        return state;
     const QString gono = raca->text(kGono);
     const QString name = raca->text(kName);
     if (!cursor.find(gono))
@@ -277,18 +283,23 @@ OpResult ReclaimLocker(TDm &dm, const LockerEntry &entry, const QDate &today, co
                                            entry.sDate, entry.eDate, 0.0, -entry.prePay))
         return OpResult::failure(dm.DbRacaUsed->lastError());
 
-    if (!raca->edit())
+    if (!FreeLocker(raca))
         return OpResult::failure(raca->lastError());
+    if (!tx.commit())
+        return OpResult::failure(dm.Database.lastError());
+    return OpResult::success();
+}
+
+bool FreeLocker(TTable *raca)
+{
+    if (!raca->edit())
+        return false;
     raca->setBoolean(kStatus, false);
     for (const QString &f : {kGono, kName, kSDate, kEDate})
         raca->setText(f, QString());
     raca->setNum(kPay, 0.0);
     raca->setNum(kPrePay, 0.0);
-    if (!raca->post())
-        return OpResult::failure(raca->lastError());
-    if (!tx.commit())
-        return OpResult::failure(dm.Database.lastError());
-    return OpResult::success();
+    return raca->post();
 }
 
 OpResult ChangeLocker(TDm &dm, const LockerEntry &entry)
@@ -297,10 +308,8 @@ OpResult ChangeLocker(TDm &dm, const LockerEntry &entry)
     TTransaction tx(dm.Database);
     if (!tx.isOpen())
         return OpResult::failure(dm.Database.lastError());
-    if (!locateLocker(dm, entry.racaNo))
-        return OpResult::failure(Locker::NoSuchLocker);
-    if (!raca->boolean(kStatus))
-        return OpResult::failure(Locker::NotOccupied);
+    if (const OpResult state = lockerInState(dm, entry.racaNo, true); !state)
+        return state;
     if (!raca->edit())
         return OpResult::failure(raca->lastError());
     raca->setText(kSDate, entry.sDate);

@@ -8,6 +8,7 @@
 #include <QTime>
 
 class TDm;
+class TTable;
 
 // The fixed set of lockers (Raca), the member's locker number (Gomast.RacaNo) and the
 // history of locker sales and deposit refunds (RacaUsed).
@@ -75,5 +76,8 @@ OpResult AssignLocker(TDm &dm, const LockerEntry &entry, const QDate &today, con
 // "회수": the member loses the locker number, a paid deposit is refunded in a "환불"
 // history row, and the locker is free again. The fee is not refunded.
 OpResult ReclaimLocker(TDm &dm, const LockerEntry &entry, const QDate &today, const QTime &now);
+// Empties the current row of Raca (`raca`): no holder, no dates, no fee or deposit, free.
+// False when the row could not be written (the reason is the table's lastError()).
+bool FreeLocker(TTable *raca);
 // "변경": new dates, fee and deposit for the held locker; no history row.
 OpResult ChangeLocker(TDm &dm, const LockerEntry &entry);
