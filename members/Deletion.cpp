@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <functional>
+
 namespace {
 
 const QString kGono = QStringLiteral("Gono");
@@ -48,10 +50,37 @@ bool ready(TDm &dm, TTable *row, QString &error)
     return true;
 }
 
-void add(TTable *t, const char *field, double delta)
+void add(TTable &t, const char *field, double delta)
 {
     const QString f = QString::fromLatin1(field);
-    t->setNum(f, t->num(f) + delta);
+    t.setNum(f, t.num(f) + delta);
+}
+
+// Changes to the current member that go with a deleted row; false with `error` stops the unit.
+using MemberAdjust = std::function<bool(TTable &member, QString &error)>;
+
+// One unit: the current row of `row` is deleted, then, with `adjust`, the current member is
+// edited, adjusted and posted. The caller has checked the rows and read what it needs.
+OpResult deleteRow(TDm &dm, TTable *row, const MemberAdjust &adjust = {})
+{
+    TTransaction tx(dm.Database);
+    if (!tx.isOpen())
+        return OpResult::failure(dm.Database.lastError());
+    if (!row->deleteRecord())
+        return OpResult::failure(row->lastError());
+    if (adjust) {
+        TTable *member = dm.DbGomast;
+        if (!member->edit())
+            return OpResult::failure(member->lastError());
+        QString error;
+        if (!adjust(*member, error))
+            return OpResult::failure(error);
+        if (!member->post())
+            return OpResult::failure(member->lastError());
+    }
+    if (!tx.commit())
+        return OpResult::failure(dm.Database.lastError());
+    return OpResult::success();
 }
 
 } // namespace
@@ -146,90 +175,59 @@ OpResult DeleteMember(TDm &dm)
 
 OpResult DeleteRegistration(TDm &dm, const QDate &today)
 {
-    TTable *member = dm.DbGomast;
     TTable *row = dm.DbRegistry;
     QString error;
     if (!ready(dm, row, error))
         return OpResult::failure(error);
+    const double outPay = row->num(QStringLiteral("Outpay"));
+    const double miPay = row->num(QStringLiteral("MiPay"));
 
-    TTransaction tx(dm.Database);
-    if (!tx.isOpen())
-        return OpResult::failure(dm.Database.lastError());
-
-    if (!member->edit())
-        return OpResult::failure(member->lastError());
-    add(member, "OutPay", -row->num(QStringLiteral("Outpay")));
-    add(member, "MiPay", -row->num(QStringLiteral("MiPay")));
-    if (!member->post())
-        return OpResult::failure(member->lastError());
-
-    if (!row->deleteRecord())
-        return OpResult::failure(row->lastError());
-
-    const QString kind = member->text(QStringLiteral("Gubun"));
-    const QString todayText = DateText(today);
-    if (!member->edit())
-        return OpResult::failure(member->lastError());
-    if (kind == QStringLiteral("일반회원")) {
-        member->setText(QStringLiteral("Status"), QStringLiteral("Anyall"));
-    } else if (kind == QStringLiteral("기간회원")) {
-        TQuery q(dm.Database);
-        q.setSql(QStringLiteral("SELECT MIN(StartDate) as L, MAX(EndDate) as H FROM Registry "
-                                "WHERE GONO = :P0 AND EndDate >= :P1"));
-        q.setParam(QStringLiteral("P0"), member->text(kGono));
-        q.setParam(QStringLiteral("P1"), todayText);
-        if (!q.open())
-            return OpResult::failure(q.lastError());
-        const QString low = q.eof() ? QString() : q.text(QStringLiteral("L"));
-        const QString high = q.eof() ? QString() : q.text(QStringLiteral("H"));
-        member->setText(QStringLiteral("StartDate"), low);
-        member->setText(QStringLiteral("EndDate"), high);
-        // byte order of the texts: dates compare as written
-        const bool inside =
-            low.toUtf8() <= todayText.toUtf8() && todayText.toUtf8() <= high.toUtf8();
-        member->setText(QStringLiteral("Status"),
-                        inside ? QStringLiteral("True") : QStringLiteral("False"));
-    } else if (kind == QStringLiteral("쿠폰회원")) {
-        member->setText(QStringLiteral("Status"), member->num(QStringLiteral("Jancount")) > 0
-                                                      ? QStringLiteral("True")
-                                                      : QStringLiteral("False"));
-    }
-    if (!member->post())
-        return OpResult::failure(member->lastError());
-
-    if (!tx.commit())
-        return OpResult::failure(dm.Database.lastError());
-    return OpResult::success();
+    return deleteRow(dm, row, [&dm, outPay, miPay, today](TTable &member, QString &error) {
+        add(member, "OutPay", -outPay);
+        add(member, "MiPay", -miPay);
+        const QString kind = member.text(QStringLiteral("Gubun"));
+        QString startDate = member.text(QStringLiteral("StartDate"));
+        QString endDate = member.text(QStringLiteral("EndDate"));
+        if (kind == MemberOps::KindPeriod) {
+            // the period is worked out again from the registrations left that have not ended
+            TQuery q(dm.Database);
+            q.setSql(QStringLiteral("SELECT MIN(StartDate) as L, MAX(EndDate) as H FROM "
+                                    "Registry WHERE GONO = :P0 AND EndDate >= :P1"));
+            q.setParam(QStringLiteral("P0"), member.text(kGono));
+            q.setParam(QStringLiteral("P1"), DateText(today));
+            if (!q.open()) {
+                error = q.lastError();
+                return false;
+            }
+            startDate = q.eof() ? QString() : q.text(QStringLiteral("L"));
+            endDate = q.eof() ? QString() : q.text(QStringLiteral("H"));
+            member.setText(QStringLiteral("StartDate"), startDate);
+            member.setText(QStringLiteral("EndDate"), endDate);
+        }
+        member.setText(QStringLiteral("Status"),
+                       MemberOps::statusFor(kind, startDate, endDate,
+                                            member.num(QStringLiteral("Jancount")), today,
+                                            member.text(QStringLiteral("Status"))));
+        return true;
+    });
 }
 
 OpResult DeleteVisit(TDm &dm)
 {
-    TTable *member = dm.DbGomast;
     TTable *row = dm.DbVisit;
     QString error;
     if (!ready(dm, row, error))
         return OpResult::failure(error);
-
-    TTransaction tx(dm.Database);
-    if (!tx.isOpen())
-        return OpResult::failure(dm.Database.lastError());
-    if (!row->deleteRecord())
-        return OpResult::failure(row->lastError());
-    if (!member->edit())
-        return OpResult::failure(member->lastError());
-    add(member, "Incount", -1);
-    if (member->text(QStringLiteral("Gubun")) == QStringLiteral("쿠폰회원"))
-        add(member, "Jancount", 1); // the use is given back
-    if (!member->post())
-        return OpResult::failure(member->lastError());
-    if (!tx.commit())
-        return OpResult::failure(dm.Database.lastError());
-    return OpResult::success();
+    return deleteRow(dm, row, [](TTable &member, QString &) {
+        add(member, "Incount", -1);
+        if (member.text(QStringLiteral("Gubun")) == MemberOps::KindCoupon)
+            add(member, "Jancount", 1); // the use is given back
+        return true;
+    });
 }
 
 OpResult DeleteSaleOrPayment(TDm &dm)
 {
-    TTable *member = dm.DbGomast;
     TTable *row = dm.DbInout;
     QString error;
     if (!ready(dm, row, error))
@@ -239,14 +237,12 @@ OpResult DeleteSaleOrPayment(TDm &dm)
     const double miPay = row->num(QStringLiteral("MiPay"));
     const double point = row->num(QStringLiteral("Point"));
     const QString kind = row->text(QStringLiteral("Gjong"));
+    const bool sale = kind == QStringLiteral("매출");
+    if (!sale && kind != QStringLiteral("입금"))
+        return deleteRow(dm, row); // other rows leave the member's totals alone
 
-    TTransaction tx(dm.Database);
-    if (!tx.isOpen())
-        return OpResult::failure(dm.Database.lastError());
-    if (kind == QStringLiteral("매출") || kind == QStringLiteral("입금")) {
-        if (!member->edit())
-            return OpResult::failure(member->lastError());
-        if (kind == QStringLiteral("매출")) {
+    return deleteRow(dm, row, [=](TTable &member, QString &) {
+        if (sale) {
             add(member, "OutPay", -outPay);
             add(member, "MiPay", -miPay);
         } else {
@@ -254,14 +250,8 @@ OpResult DeleteSaleOrPayment(TDm &dm)
         }
         // a payment from points carries negative points: this gives them back
         add(member, "BonusJanPay", -point);
-        if (!member->post())
-            return OpResult::failure(member->lastError());
-    }
-    if (!row->deleteRecord())
-        return OpResult::failure(row->lastError());
-    if (!tx.commit())
-        return OpResult::failure(dm.Database.lastError());
-    return OpResult::success();
+        return true;
+    });
 }
 
 OpResult DeleteDayTicket(TDm &dm)
@@ -269,41 +259,23 @@ OpResult DeleteDayTicket(TDm &dm)
     TTable *row = dm.DbInout2;
     if (!row->isActive() || row->isEmpty())
         return OpResult::failure(QStringLiteral("삭제할 자료가 없습니다."));
-    TTransaction tx(dm.Database);
-    if (!tx.isOpen())
-        return OpResult::failure(dm.Database.lastError());
-    if (!row->deleteRecord())
-        return OpResult::failure(row->lastError());
-    if (!tx.commit())
-        return OpResult::failure(dm.Database.lastError());
-    return OpResult::success();
+    return deleteRow(dm, row);
 }
 
 OpResult DeleteCouponSale(TDm &dm)
 {
-    TTable *member = dm.DbGomast;
     TTable *row = dm.DbInout3;
     QString error;
     if (!ready(dm, row, error))
         return OpResult::failure(error);
     const double outPay = row->num(QStringLiteral("Outpay"));
     const double cnt = row->num(QStringLiteral("Cnt"));
-
-    TTransaction tx(dm.Database);
-    if (!tx.isOpen())
-        return OpResult::failure(dm.Database.lastError());
-    if (!member->edit())
-        return OpResult::failure(member->lastError());
-    add(member, "OutPay", -outPay);
-    add(member, "Outcount", -cnt);
-    add(member, "Jancount", -cnt);
-    if (!member->post())
-        return OpResult::failure(member->lastError());
-    if (!row->deleteRecord())
-        return OpResult::failure(row->lastError());
-    if (!tx.commit())
-        return OpResult::failure(dm.Database.lastError());
-    return OpResult::success();
+    return deleteRow(dm, row, [outPay, cnt](TTable &member, QString &) {
+        add(member, "OutPay", -outPay);
+        add(member, "Outcount", -cnt);
+        add(member, "Jancount", -cnt);
+        return true;
+    });
 }
 
 OpResult DeleteLockerHistory(TDm &dm)
@@ -312,14 +284,7 @@ OpResult DeleteLockerHistory(TDm &dm)
     QString error;
     if (!ready(dm, row, error))
         return OpResult::failure(error);
-    TTransaction tx(dm.Database);
-    if (!tx.isOpen())
-        return OpResult::failure(dm.Database.lastError());
-    if (!row->deleteRecord())
-        return OpResult::failure(row->lastError());
-    if (!tx.commit())
-        return OpResult::failure(dm.Database.lastError());
-    return OpResult::success();
+    return deleteRow(dm, row);
 }
 
 OpResult DeleteCurrent(TDm &dm, DeleteTarget target, const QDate &today)
