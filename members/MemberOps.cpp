@@ -277,9 +277,7 @@ OpResult saveMember(TDm &dm, const MemberDates &dates, const QDate &today)
         }
         if (copyNameToHistory(dm, g->text(kGono), g->text(kName), &error) && tx.commit()) {
             // the history objects hold the old names in their rows
-            for (TTable *t : {dm.DbInout, dm.DbInout3, dm.DbRaca, dm.DbRacaUsed,
-                              dm.DbRegistry, dm.DbVisit})
-                t->refresh();
+            refreshNameHistory(dm);
             return OpResult::success();
         }
         if (error.isEmpty())

@@ -1,14 +1,9 @@
 #include "members/ResidentNumber.h"
 
+#include "core/Routines.h"
+
 namespace ResidentNumber {
 namespace {
-
-QString withoutBlanks(const QString &text)
-{
-    QString out = text;
-    out.remove(QLatin1Char(' '));
-    return out;
-}
 
 bool isAsciiDigit(QChar c)
 {
@@ -29,7 +24,7 @@ bool wantsSeparator(const QString &text)
 
 int checkDigit(const QString &first13)
 {
-    const QString s = withoutBlanks(first13);
+    const QString s = RemoveAll(first13, QStringLiteral(" "));
     if (s.size() < 13)
         return -1;
     for (int i = 1; i <= 13; ++i) {
@@ -48,7 +43,7 @@ int checkDigit(const QString &first13)
 
 bool isValid(const QString &text)
 {
-    const QString s = withoutBlanks(text);
+    const QString s = RemoveAll(text, QStringLiteral(" "));
     if (s.size() != 14)
         return false;
     for (int i = 1; i <= 14; ++i) {
@@ -68,7 +63,7 @@ Derived derive(const QString &text, int currentYear)
     Derived d;
     if (!isValid(text))
         return d;
-    const QString s = withoutBlanks(text);
+    const QString s = RemoveAll(text, QStringLiteral(" "));
     const int sexDigit = digitAt(s, 8);
     d.valid = true;
     d.sex = (sexDigit == 1 || sexDigit == 3) ? QStringLiteral("남") : QStringLiteral("여");
@@ -83,7 +78,7 @@ Derived derive(const QString &text, int currentYear)
 
 QString masked(const QString &text)
 {
-    const QString s = withoutBlanks(text);
+    const QString s = RemoveAll(text, QStringLiteral(" "));
     if (s.size() <= 8)
         return s;
     return s.left(8) + QStringLiteral("******");

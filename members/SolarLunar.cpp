@@ -1,5 +1,6 @@
 #include "members/SolarLunar.h"
 
+#include "core/Routines.h"
 #include "members/LunarTable.h"
 
 #include <algorithm>
@@ -372,11 +373,6 @@ bool splitDate(const QString &text, int *y, int *m, int *d)
     return ok1 && ok2 && ok3;
 }
 
-QString dateText(const QDate &date)
-{
-    return date.isValid() ? date.toString(QStringLiteral("yyyy-MM-dd")) : QString();
-}
-
 } // namespace
 
 QString LunarDay::text() const
@@ -509,7 +505,7 @@ void TSolarLunar::setLunarDate(const QString &text)
         m_solarDate.clear();
         return;
     }
-    m_solarDate = dateText(solar);
+    m_solarDate = DateText(solar);
     // the leap and length flags follow from the solar date found
     const LunarDay lunar = solarToLunar(solar);
     m_intercalaryMoon = lunar.leap;
@@ -529,10 +525,10 @@ QString ThisYearBirthday(const QString &birthDay, const QString &kind, const QDa
     int birthYear = 0, month = 0, day = 0;
     if (!splitDate(birthDay, &birthYear, &month, &day))
         return {};
-    QString result = dateText(TSolarLunar::lunarToSolar(year, month, day, false));
+    QString result = DateText(TSolarLunar::lunarToSolar(year, month, day, false));
     // a birthday late in the lunar year can fall in January of next year: then the one of
     // last lunar year, in January of this year, is this year's
     if (result > QString::number(year) + QStringLiteral("-12-31"))
-        result = dateText(TSolarLunar::lunarToSolar(year - 1, month, day, false));
+        result = DateText(TSolarLunar::lunarToSolar(year - 1, month, day, false));
     return result;
 }
