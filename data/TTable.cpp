@@ -189,7 +189,11 @@ bool TTable::open()
     }
     m_state = State::Browse;
     if (!loadKeys()) {
+        // close() skips an inactive table: the prepared statements must go here, or the
+        // connection could never close
         m_state = State::Inactive;
+        m_rowQuery = QSqlQuery();
+        m_fast.clear();
         return false;
     }
     positionAt(m_keys.isEmpty() ? -1 : 0);
@@ -298,28 +302,30 @@ qint64 TTable::firstMatch(const QString &where, const QVariantList &binds)
     const QString sql = matchSql(where);
     QVariantList all = m_linked ? QVariantList{m_linkValue} : QVariantList{};
     all += binds;
-    qint64 found = -1;
+    qint64 found = kNoMatch;
     if (m_fast.isValid()) {
         if (!m_fast.run(sql, all, [&](const FastSql::Row &r) {
                 found = r.integer(0);
                 return false;
-            }))
+            })) {
             m_error = m_fast.error();
+            return kMatchFailed;
+        }
         return found;
     }
     QSqlQuery q(m_db.db());
     q.setForwardOnly(true);
     if (!q.prepare(sql)) {
         fail(q);
-        return -1;
+        return kMatchFailed;
     }
     for (int i = 0; i < all.size(); ++i)
         q.bindValue(i, all.at(i));
     if (!q.exec()) {
         fail(q);
-        return -1;
+        return kMatchFailed;
     }
-    return q.next() ? q.value(0).toLongLong() : -1;
+    return q.next() ? q.value(0).toLongLong() : kNoMatch;
 }
 
 bool TTable::fetchCurrent()
@@ -497,8 +503,10 @@ bool TTable::findNearest(const QVariantList &keyValues)
     }
     const qint64 id =
         firstMatch(QLatin1Char('(') + alternatives.join(QStringLiteral(" OR ")) + QLatin1Char(')'), binds);
-    if (id < 0)
-        return last();
+    if (id == kMatchFailed)
+        return false;
+    if (id == kNoMatch)
+        return last(); // past every key: the last row
     return gotoRowId(id);
 }
 

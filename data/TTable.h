@@ -157,6 +157,10 @@ private:
     mutable FastSql m_fast; // SQLite connections: the hot paths skip Qt SQL
     QString m_rowSql;
     // rowid of the first row matching `where` in the active order, -1 when none
+    // the rowid of the first row in the active order that matches, kNoMatch when none does,
+    // kMatchFailed when the store refused the statement (lastError() says why)
+    static constexpr qint64 kNoMatch = -1;
+    static constexpr qint64 kMatchFailed = -2;
     qint64 firstMatch(const QString &where, const QVariantList &binds);
     bool readRow(qint64 id, QVector<QVariant> &values) const;
     static constexpr qint64 WriteFailed = -2;

@@ -123,6 +123,13 @@ private slots:
         QCOMPARE(g->text("Name"), QStringLiteral("park"));
         g->first();
         QVERIFY(!g->eof());
+
+        // a search the store cannot run fails, rather than landing on the last row
+        QSqlQuery rename(dm.Database.db());
+        QVERIFY(rename.exec("ALTER TABLE Gomast RENAME TO GomastAway"));
+        QVERIFY(!g->findNearest({"Zed"}));
+        QVERIFY(!g->lastError().isEmpty());
+        QVERIFY(!g->locate("Name", "Kim"));
     }
 
     void textCutToFieldSize()
