@@ -50,31 +50,29 @@ sqlite3_stmt *FastSql::statement(const QString &sql)
     return s;
 }
 
+int FastSql::bindValue(sqlite3_stmt *s, int index, const QVariant &v)
+{
+    if (v.isNull())
+        return sqlite3_bind_null(s, index);
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::Bool:
+        return sqlite3_bind_int64(s, index, v.toLongLong());
+    case QMetaType::Double:
+        return sqlite3_bind_double(s, index, v.toDouble());
+    default: {
+        const QByteArray b = v.toString().toUtf8();
+        return sqlite3_bind_text(s, index, b.constData(), b.size(), SQLITE_TRANSIENT);
+    }
+    }
+}
+
 bool FastSql::bind(sqlite3_stmt *s, const QVariantList &binds)
 {
     for (int i = 0; i < binds.size(); ++i) {
-        const QVariant &v = binds.at(i);
-        int rc = SQLITE_OK;
-        if (v.isNull()) {
-            rc = sqlite3_bind_null(s, i + 1);
-        } else {
-            switch (v.typeId()) {
-            case QMetaType::Int:
-            case QMetaType::LongLong:
-            case QMetaType::UInt:
-            case QMetaType::Bool:
-                rc = sqlite3_bind_int64(s, i + 1, v.toLongLong());
-                break;
-            case QMetaType::Double:
-                rc = sqlite3_bind_double(s, i + 1, v.toDouble());
-                break;
-            default: {
-                const QByteArray b = v.toString().toUtf8();
-                rc = sqlite3_bind_text(s, i + 1, b.constData(), b.size(), SQLITE_TRANSIENT);
-            }
-            }
-        }
-        if (rc != SQLITE_OK) {
+        if (bindValue(s, i + 1, binds.at(i)) != SQLITE_OK) {
             m_error = QString::fromUtf8(sqlite3_errmsg(m_db));
             sqlite3_reset(s);
             return false;

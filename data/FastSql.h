@@ -67,6 +67,9 @@ public:
     QString error() const { return m_error; }
     qint64 lastInsertId() const;
 
+    // binds one value (1-based index) by its type: NULL, integer, real or text
+    static int bindValue(sqlite3_stmt *s, int index, const QVariant &v);
+
 private:
     sqlite3_stmt *statement(const QString &sql);
     bool bind(sqlite3_stmt *s, const QVariantList &binds);

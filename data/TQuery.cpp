@@ -95,18 +95,7 @@ bool TQuery::openFast(sqlite3 *handle)
     }
     for (int i = 1; i <= sqlite3_bind_parameter_count(stmt); ++i) {
         const char *name = sqlite3_bind_parameter_name(stmt, i);
-        const QVariant v = name ? m_params.value(QString::fromUtf8(name + 1)) : QVariant();
-        if (v.isNull()) {
-            sqlite3_bind_null(stmt, i);
-        } else if (v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong ||
-                   v.typeId() == QMetaType::Bool || v.typeId() == QMetaType::UInt) {
-            sqlite3_bind_int64(stmt, i, v.toLongLong());
-        } else if (v.typeId() == QMetaType::Double) {
-            sqlite3_bind_double(stmt, i, v.toDouble());
-        } else {
-            const QByteArray b = v.toString().toUtf8();
-            sqlite3_bind_text(stmt, i, b.constData(), b.size(), SQLITE_TRANSIENT);
-        }
+        FastSql::bindValue(stmt, i, name ? m_params.value(QString::fromUtf8(name + 1)) : QVariant());
     }
     const int n = sqlite3_column_count(stmt);
     m_fields.clear();
@@ -145,6 +134,11 @@ bool TQuery::openFast(sqlite3 *handle)
                 const char *t = reinterpret_cast<const char *>(sqlite3_value_text(value));
                 m_store.addText(t, sqlite3_value_bytes(value));
                 noteFirstValue(m_fields[i], typed[i], Schema::FieldType::Alpha);
+                break;
+            }
+            case SQLITE_BLOB: {
+                const char *b = static_cast<const char *>(sqlite3_value_blob(value));
+                m_store.addVariant(QByteArray(b, sqlite3_value_bytes(value)));
                 break;
             }
             default:
