@@ -12,7 +12,9 @@ void writeLastRun(const QDate &today)
     TIniFile ini(AppPaths::settingsFile());
     const QString section = QStringLiteral("LastExec");
     const QString now = DateText(today);
-    if (!ini.exists()) {
+    const bool existed = ini.exists();
+    TIniBatch batch(ini);
+    if (!existed) {
         ini.writeString(section, QStringLiteral("0"), now);
         ini.writeString(section, QStringLiteral("1"), QStringLiteral("False"));
         return;

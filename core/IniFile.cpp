@@ -14,7 +14,7 @@ bool TIniFile::exists() const
     return QFileInfo::exists(m_fileName);
 }
 
-void TIniFile::beginUpdate()
+void TIniFile::beginUpdate() const
 {
     if (m_updates == 0) {
         m_pending = load();
@@ -23,13 +23,14 @@ void TIniFile::beginUpdate()
     ++m_updates;
 }
 
-bool TIniFile::endUpdate()
+bool TIniFile::endUpdate() const
 {
     if (m_updates == 0 || --m_updates > 0)
         return true;
     const QList<Section> sections = std::move(m_pending);
     m_pending.clear();
-    return !m_dirty || save(sections);
+    // something was written only through a writable object
+    return !m_dirty || const_cast<TIniFile *>(this)->save(sections);
 }
 
 QList<TIniFile::Section> TIniFile::load() const

@@ -28,11 +28,12 @@ public:
     bool eraseSection(const QString &section);
     bool deleteKey(const QString &section, const QString &key);
 
-    // Many writes at once (a window's column layouts): between beginUpdate() and the
-    // matching endUpdate() reads and writes work on a copy in memory, and endUpdate() writes
-    // the file once. Calls nest; the outermost endUpdate() writes.
-    void beginUpdate();
-    bool endUpdate();
+    // Many reads or writes at once (a window's column layouts): between beginUpdate() and
+    // the matching endUpdate() reads and writes work on a copy in memory read once, and
+    // endUpdate() writes the file once when something was written. Calls nest; the
+    // outermost endUpdate() writes.
+    void beginUpdate() const;
+    bool endUpdate() const;
 
     QString lastError() const { return m_error; }
 
@@ -52,16 +53,16 @@ private:
 
     QString m_fileName;
     QString m_error;
-    int m_updates = 0;
-    QList<Section> m_pending; // the file's content while an update is open
-    bool m_dirty = false;
+    mutable int m_updates = 0;
+    mutable QList<Section> m_pending; // the file's content while an update is open
+    mutable bool m_dirty = false;
 };
 
 // beginUpdate() for the life of a scope
 class TIniBatch
 {
 public:
-    explicit TIniBatch(TIniFile &ini)
+    explicit TIniBatch(const TIniFile &ini)
         : m_ini(ini)
     {
         m_ini.beginUpdate();
@@ -71,5 +72,5 @@ public:
     TIniBatch &operator=(const TIniBatch &) = delete;
 
 private:
-    TIniFile &m_ini;
+    const TIniFile &m_ini;
 };

@@ -7,6 +7,7 @@
 SaleInfo SaleInfo::read()
 {
     const TIniFile ini(AppPaths::inProgram(QStringLiteral("SaleInfo.ini")));
+    TIniBatch batch(ini);
     const QString s = QStringLiteral("SalesInfo");
     SaleInfo info;
     info.Home = ini.readString(s, QStringLiteral("Home"), QString::fromUtf8(FIT_SELLER_HOME));

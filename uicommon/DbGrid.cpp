@@ -205,7 +205,10 @@ void DbGrid::saveLayout(TIniFile &ini, const QString &section) const
 
 bool DbGrid::restoreLayout(const TIniFile &ini, const QString &section)
 {
-    if (!m_dataSet || !ini.sectionExists(section))
+    if (!m_dataSet)
+        return false;
+    TIniBatch batch(ini); // the file is read once, not once per column
+    if (!ini.sectionExists(section))
         return false;
     QHeaderView *h = horizontalHeader();
     QList<QPair<int, int>> order; // visual, logical
