@@ -1,6 +1,6 @@
 #include "reports/Export.h"
 
-#include "data/DisplayFormat.h"
+#include "core/Routines.h"
 #include "data/TDataSet.h"
 #include "reports/ExportCsv.h"
 #include "reports/ExportHtml.h"
@@ -38,9 +38,7 @@ QString DataSetTable::header(int col) const
 
 bool DataSetTable::isNumeric(int col) const
 {
-    const Schema::FieldType t = m_dataSet.fields().at(m_columns.at(col)).type;
-    return t == Schema::FieldType::Number || t == Schema::FieldType::Integer ||
-           t == Schema::FieldType::Auto;
+    return m_dataSet.fields().at(m_columns.at(col)).isNumeric();
 }
 
 QVariant DataSetTable::value(int row, int col) const
@@ -67,12 +65,7 @@ QString MemoryTable::text(int row, int col) const
     const QVariant v = value(row, col);
     if (v.isNull())
         return {};
-    return isNumeric(col) ? NumberText(v.toDouble()) : v.toString();
-}
-
-QString NumberText(double value)
-{
-    return formatFloat(QStringLiteral(",0.;-,0."), value);
+    return isNumeric(col) ? MoneyText(v.toDouble()) : v.toString();
 }
 
 const QList<ExportFormat> &ExportFormats()

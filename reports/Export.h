@@ -94,5 +94,3 @@ std::unique_ptr<ReportExporter> MakeExporter(int index);
 // The file name under which a result is saved: when the name does not already end in the
 // type's extension (compared without regard to case), "." and the extension are appended.
 QString ExportFileName(const QString &chosen, const QString &extension);
-// a number as the text formats write it: whole won with thousands separators
-QString NumberText(double value);

@@ -1,6 +1,7 @@
 #include "reports/ReportCatalogue.h"
 
 #include "core/Routines.h"
+#include "data/Schema.h"
 #include "data/SqlText.h"
 #include "data/uDm.h"
 #include "reports/ReportCaptions.h"
@@ -9,7 +10,6 @@
 #include <QMap>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QSqlRecord>
 
 namespace {
 
@@ -18,31 +18,31 @@ using P = ReportPeriod;
 const QList<ReportInfo> &catalogue()
 {
     static const QList<ReportInfo> list = {
-        {101, "회원 등록 현황", P::None, true, true, true},
-        {102, "미수 회원 현황", P::None, true, false, true},
-        {103, "", P::NoVisitDays, true, false, true},
-        {104, "기간 생일 회원 현황", P::Range, true, false, true},
-        {105, "기간 만료 회원 현황", P::Range, true, false, true},
-        {108, "현재 유효 회원 현황", P::None, true, false, true},
-        {106, "회원별 기간 판매 합계", P::Range, false, false, false},
-        {107, "회원별 기간 등록 합계", P::Range, false, false, false},
-        {201, "프로그램 현황", P::None, true, true, false},
-        {202, "기간 프로그램 등록 현황", P::Range, true, false, false},
-        {204, "기간 쿠폰 등록 현황", P::Range, true, false, false},
-        {205, "", P::ProgramRange, false, false, true},
-        {206, "일별 프로그램 등록 합계", P::Range, false, false, false},
-        {207, "월별 프로그램 등록 합계", P::Range, false, false, false},
-        {208, "프로그램별 등록 합계", P::Range, false, false, false},
-        {301, "상품 등록 현황", P::None, true, true, false},
-        {302, "기간 상품 판매 현황", P::Range, true, false, false},
-        {303, "기간 입장권 판매 현황", P::Range, true, false, false},
-        {304, "일별 상품 판매 합계", P::Range, false, false, false},
-        {305, "월별 상품 판매 합계", P::Range, false, false, false},
-        {401, "기간 방문 현황", P::Range, true, false, true},
-        {402, "기간 회원 방문 횟수", P::Range, false, false, false},
-        {501, "라카 사용 현황", P::None, true, true, false},
-        {502, "기간 라카 판매 현황", P::Range, true, false, false},
-        {601, "일별 매출 합계", P::Range, false, false, false},
+        {101, "회원 등록 현황", P::None, true, true, true, "Gomast"},
+        {102, "미수 회원 현황", P::None, true, false, true, "Gomast"},
+        {103, "", P::NoVisitDays, true, false, true, "Gomast"},
+        {104, "기간 생일 회원 현황", P::Range, true, false, true, "Gomast"},
+        {105, "기간 만료 회원 현황", P::Range, true, false, true, "Gomast"},
+        {108, "현재 유효 회원 현황", P::None, true, false, true, "Gomast"},
+        {106, "회원별 기간 판매 합계", P::Range, false, false, false, ""},
+        {107, "회원별 기간 등록 합계", P::Range, false, false, false, ""},
+        {201, "프로그램 현황", P::None, true, true, false, "Program"},
+        {202, "기간 프로그램 등록 현황", P::Range, true, false, false, "Registry"},
+        {204, "기간 쿠폰 등록 현황", P::Range, true, false, false, "Inout3"},
+        {205, "", P::ProgramRange, false, false, true, ""},
+        {206, "일별 프로그램 등록 합계", P::Range, false, false, false, ""},
+        {207, "월별 프로그램 등록 합계", P::Range, false, false, false, ""},
+        {208, "프로그램별 등록 합계", P::Range, false, false, false, ""},
+        {301, "상품 등록 현황", P::None, true, true, false, "Sangmast"},
+        {302, "기간 상품 판매 현황", P::Range, true, false, false, "Inout"},
+        {303, "기간 입장권 판매 현황", P::Range, true, false, false, "Inout2"},
+        {304, "일별 상품 판매 합계", P::Range, false, false, false, ""},
+        {305, "월별 상품 판매 합계", P::Range, false, false, false, ""},
+        {401, "기간 방문 현황", P::Range, true, false, true, "Visit"},
+        {402, "기간 회원 방문 횟수", P::Range, false, false, false, ""},
+        {501, "라카 사용 현황", P::None, true, true, false, "Raca"},
+        {502, "기간 라카 판매 현황", P::Range, true, false, false, "RacaUsed"},
+        {601, "일별 매출 합계", P::Range, false, false, false, ""},
     };
     return list;
 }
@@ -194,40 +194,6 @@ bool sendListText(int code, QString *base, QString *tail)
     }
 }
 
-// the table whose columns a report shows, for the check of condition and sort fields
-QString sourceTable(int code)
-{
-    switch (code) {
-    case 101:
-    case 102:
-    case 103:
-    case 104:
-    case 105:
-    case 108:
-        return QStringLiteral("Gomast");
-    case 201:
-        return QStringLiteral("Program");
-    case 202:
-        return QStringLiteral("Registry");
-    case 204:
-        return QStringLiteral("Inout3");
-    case 301:
-        return QStringLiteral("Sangmast");
-    case 302:
-        return QStringLiteral("Inout");
-    case 303:
-        return QStringLiteral("Inout2");
-    case 401:
-        return QStringLiteral("Visit");
-    case 501:
-        return QStringLiteral("Raca");
-    case 502:
-        return QStringLiteral("RacaUsed");
-    default:
-        return {};
-    }
-}
-
 } // namespace
 
 const QList<ReportInfo> &ReportInfos()
@@ -295,14 +261,12 @@ QVariantMap ReportCatalogue::reportParams(int code) const
 
 QString ReportCatalogue::columnRef(int code, const QString &field) const
 {
-    const QString table = sourceTable(code);
-    if (table.isEmpty() || field.isEmpty())
+    const ReportInfo *info = FindReport(code);
+    if (!info || field.isEmpty())
         return {};
-    const QSqlRecord rec = m_dm.Database.db().record(table);
-    QString column;
-    for (int i = 0; i < rec.count(); ++i)
-        if (rec.fieldName(i).compare(field, Qt::CaseInsensitive) == 0)
-            column = rec.fieldName(i);
+    const Schema::TableDef *def = Schema::table(QString::fromLatin1(info->source));
+    const Schema::FieldDef *f = def ? def->field(field) : nullptr;
+    QString column = f ? f->name : QString();
     if (code == 301 && column.compare(QLatin1String("SangCode"), Qt::CaseInsensitive) != 0 &&
         column.compare(QLatin1String("SangPumName"), Qt::CaseInsensitive) != 0 &&
         column.compare(QLatin1String("Pay"), Qt::CaseInsensitive) != 0)

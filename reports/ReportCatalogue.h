@@ -27,6 +27,9 @@ struct ReportInfo
     bool conditions; // conditions and sort take part in its statement
     bool opensWhere; // its base text has no WHERE clause: the first condition opens one
     bool sendList;   // it has a send list
+    // the table whose columns it shows, against which condition and sort fields are
+    // checked; empty when its columns are computed
+    const char *source;
 };
 
 // the 25 reports in catalogue order

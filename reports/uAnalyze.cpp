@@ -30,26 +30,17 @@ QHash<int, TFrmAnalyze::SendHandler> &defaultHandlers()
     return handlers;
 }
 
-// the reports whose send list goes to every send window, and 205's, which the button sends
-bool messageMenuEnabled(int code)
-{
-    switch (code) {
-    case 101:
-    case 102:
-    case 103:
-    case 104:
-    case 105:
-    case 108:
-    case 401:
-        return true;
-    default:
-        return false;
-    }
-}
-
+// Every report with a send list sends from the button; the message menu sends all but the
+// programme's registrants (205).
 bool messageButtonEnabled(int code)
 {
-    return messageMenuEnabled(code) || code == 205;
+    const ReportInfo *info = FindReport(code);
+    return info && info->sendList;
+}
+
+bool messageMenuEnabled(int code)
+{
+    return messageButtonEnabled(code) && code != 205;
 }
 
 ConditionKind kindOf(Schema::FieldType type)
