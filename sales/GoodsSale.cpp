@@ -16,7 +16,7 @@ void pickProduct(GoodsSaleInput &sale, const TTable &sangmast)
     sale.outPay = price;
     sale.inPay = price;
     sale.miPay = 0;
-    sale.payKind = Cash;
+    sale.payKind = PayKind::Cash;
 }
 
 void quantityLeft(GoodsSaleInput &sale)
@@ -32,9 +32,9 @@ void paidLeft(GoodsSaleInput &sale)
 
 double points(const QString &payKind, double paid, double cashRate, double creditRate)
 {
-    if (payKind == Cash)
+    if (payKind == PayKind::Cash)
         return paid * cashRate / 100;
-    if (payKind == Card)
+    if (payKind == PayKind::Card)
         return paid * creditRate / 100;
     return -paid;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/OpResult.h"
+#include "sales/PayKind.h"
 
 #include <QDate>
 #include <QString>
@@ -20,14 +21,11 @@ struct GoodsSaleInput
     double outPay = 0; // amount
     double inPay = 0;  // paid now
     double miPay = 0;  // owed
-    QString payKind = QStringLiteral("현금");
+    QString payKind = PayKind::Cash;
 };
 
 namespace GoodsSale {
 inline const QString RowKind = QStringLiteral("매출");
-inline const QString Cash = QStringLiteral("현금");
-inline const QString Card = QStringLiteral("신용카드");
-inline const QString Points = QStringLiteral("적립금");
 inline const QString PriceNotNumber = QStringLiteral("단가를 숫자로 입력하세요.");
 inline const QString QuantityNotNumber = QStringLiteral("수량을 숫자로 입력하세요.");
 inline const QString AmountNotNumber = QStringLiteral("금액을 숫자로 입력하세요.");

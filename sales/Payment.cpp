@@ -17,7 +17,7 @@ OpResult PostPayment(TDm &dm, const PaymentInput &input, const QDate &today, con
         return OpResult::failure(dm.Database.lastError());
 
     const double paid = input.amount;
-    const bool fromPoints = input.payKind == Payment::Points;
+    const bool fromPoints = input.payKind == PayKind::Points;
     if (!row->append())
         return OpResult::failure(row->lastError());
     row->setText(QStringLiteral("Gono"), member->text(QStringLiteral("Gono")));

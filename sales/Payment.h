@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/OpResult.h"
+#include "sales/PayKind.h"
 
 #include <QDate>
 #include <QString>
@@ -15,13 +16,10 @@ struct PaymentInput
     QString payDate;                          // "입금일", "YYYY-MM-DD"
     QString description;                      // "내용"
     double amount = 0;                        // "금액"
-    QString payKind = QStringLiteral("현금"); // "현금", "신용카드" or "적립금"
+    QString payKind = PayKind::Cash;          // "현금", "신용카드" or "적립금"
 };
 
 namespace Payment {
-inline const QString Cash = QStringLiteral("현금");
-inline const QString Card = QStringLiteral("신용카드");
-inline const QString Points = QStringLiteral("적립금");
 inline const QString RowKind = QStringLiteral("입금");
 inline const QString NoMember = QStringLiteral("선택된 회원이 없습니다.");
 inline const QString AmountNotNumber = QStringLiteral("금액을 숫자로 입력하세요.");

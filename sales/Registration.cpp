@@ -41,7 +41,7 @@ RegistryDraft newRegistryDraft(TDm &dm, const QDate &today)
     d.gDate = DateText(today);
     d.startTime = QStringLiteral("00:00");
     d.endTime = QStringLiteral("24:00");
-    d.payGubun = PayCash;
+    d.payGubun = PayKind::Cash;
     return d;
 }
 
@@ -106,21 +106,16 @@ void pickTrainer(TDm &dm, RegistryDraft &draft)
 
 QString proposedEndDate(const QString &startDate, int months)
 {
-    if (months <= 0 || !isValidDateField(startDate))
+    if (months <= 0 || !IsDateText(startDate))
         return {};
     return DateText(TextToDate(startDate).addMonths(months).addDays(-1));
 }
 
-bool isValidDateField(const QString &text)
-{
-    return IsDateText(text);
-}
-
 OpResult postRegistration(TDm &dm, const RegistryDraft &draft, const QDate &today)
 {
-    if (!isValidDateField(draft.startDate))
+    if (!IsDateText(draft.startDate))
         return OpResult::failure(QStringLiteral("기간시작일을 정확히 입력하세요"));
-    if (!isValidDateField(draft.endDate))
+    if (!IsDateText(draft.endDate))
         return OpResult::failure(QStringLiteral("기간만료일를 정확히 입력하세요"));
 
     TTable *g = dm.DbGomast;
@@ -219,7 +214,7 @@ CouponDraft newCouponDraft(TDm &dm, const QDate &today)
     d.gono = dm.DbGomast->text(QStringLiteral("Gono"));
     d.name = dm.DbGomast->text(QStringLiteral("Name"));
     d.gDate = today;
-    d.payGubun = PayCash;
+    d.payGubun = PayKind::Cash;
     return d;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/OpResult.h"
+#include "sales/PayKind.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -12,12 +13,6 @@ class TDm;
 // writes the sale row and keeps the member's row of Gomast in step (dates and times that
 // check-in tests, status, sales total, amount owed, uses bought and left) in one
 // transaction. Amounts are kept incrementally: a sale adds, an edit adds new minus old.
-
-inline const QString MemberKindGeneral = QStringLiteral("일반회원");
-inline const QString MemberKindPeriod = QStringLiteral("기간회원");
-inline const QString MemberKindCoupon = QStringLiteral("쿠폰회원");
-inline const QString PayCash = QStringLiteral("현금");
-inline const QString PayCard = QStringLiteral("신용카드");
 
 // A programme registration as the dialog edits it: a new one, or a copy of a stored row.
 struct RegistryDraft
@@ -45,7 +40,7 @@ struct RegistryDraft
     double outPay = 0;
     double inPay = 0;
     double miPay = 0;
-    QString payGubun = PayCash;
+    QString payGubun = PayKind::Cash;
 };
 
 // A new registration of the data module's current member: today's date, the whole day as
@@ -64,9 +59,6 @@ void pickTrainer(TDm &dm, RegistryDraft &draft);
 // date or no duration is known (no programme chosen yet).
 QString proposedEndDate(const QString &startDate, int months);
 
-// "Valid date": with its blanks removed at least 10 characters, and a date "YYYY-MM-DD".
-bool isValidDateField(const QString &text);
-
 // Posts a registration of the current member (a new row, or the row draft.rowId) and
 // recomputes the member's dates, times and status from every registration that has not
 // ended by today; adds the change of amount and balance to the member's totals. Invalid
@@ -82,7 +74,7 @@ struct CouponDraft
     QString sangPumName;
     double outPay = 0;
     qint64 cnt = 0;
-    QString payGubun = PayCash;
+    QString payGubun = PayKind::Cash;
 };
 
 CouponDraft newCouponDraft(TDm &dm, const QDate &today);

@@ -20,7 +20,7 @@ TFrmDansunPay::TFrmDansunPay(TDm &dm, Prompter &prompter, QWidget *parent)
     m_ui->DBGridSangMast->setDataSet(dm.DbSangMast, dm.DsSangMast);
     m_ui->DBGridSangMast->setColumns(
         {QStringLiteral("SangCode"), QStringLiteral("SangPumName"), QStringLiteral("Pay")});
-    m_ui->cbPayGubun->setCurrentText(GoodsSale::Cash);
+    m_ui->cbPayGubun->setCurrentText(PayKind::Cash);
 
     m_danga = new AmountField(m_ui->edDanga, prompter, GoodsSale::PriceNotNumber);
     m_su =

@@ -16,7 +16,7 @@ TFrmInpay::TFrmInpay(TDm &dm, Prompter &prompter, QWidget *parent)
     m_ui->setupUi(this);
     m_ui->edGono->setText(dm.DbGomast->text(QStringLiteral("Gono")));
     m_ui->edName->setText(dm.DbGomast->text(QStringLiteral("Name")));
-    m_ui->cbPayGubun->setCurrentText(Payment::Cash);
+    m_ui->cbPayGubun->setCurrentText(PayKind::Cash);
     m_amount = new AmountField(m_ui->edInPay, prompter, Payment::AmountNotNumber);
     m_amount->exempt(m_ui->btnCancel);
     m_amount->setValue(0);

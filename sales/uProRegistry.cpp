@@ -146,10 +146,10 @@ void TFrmProRegistry::btnOkClick()
     const OpResult r = postRegistration(m_dm, m_draft, m_today);
     if (!r) {
         const bool dates =
-            !isValidDateField(m_draft.startDate) || !isValidDateField(m_draft.endDate);
+            !IsDateText(m_draft.startDate) || !IsDateText(m_draft.endDate);
         if (dates) {
             m_prompter.warning(r.message);
-            (isValidDateField(m_draft.startDate) ? m_ui->edtEndDate : m_ui->edtStartDate)
+            (IsDateText(m_draft.startDate) ? m_ui->edtEndDate : m_ui->edtStartDate)
                 ->setFocus();
         } else {
             m_prompter.error(r.message);

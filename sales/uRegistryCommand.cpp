@@ -3,6 +3,7 @@
 #include "core/LoginState.h"
 #include "core/Prompter.h"
 #include "data/uDm.h"
+#include "members/MemberOps.h"
 #include "sales/Registration.h"
 #include "sales/uProRegistry.h"
 #include "sales/uRegistry2.h"
@@ -29,13 +30,13 @@ bool RunRegistryCommand(TDm &dm, Prompter &prompter, QWidget *memberWindow,
         return false;
     const QString kind = g->text(QStringLiteral("Gubun"));
     const QDateTime opened = now(options);
-    if (kind == MemberKindPeriod) {
+    if (kind == MemberOps::KindPeriod) {
         TFrmProRegistry dialog(dm, prompter, newRegistryDraft(dm, opened.date()), memberWindow);
         dialog.setWindowTitle(QStringLiteral("프로그램 등록"));
         dialog.setToday(opened.date());
         return run(dialog, options) == QDialog::Accepted;
     }
-    if (kind == MemberKindCoupon) {
+    if (kind == MemberOps::KindCoupon) {
         TFrmRegistry2 dialog(dm, prompter, newCouponDraft(dm, opened.date()), memberWindow);
         dialog.setClock([&options] { return now(options); });
         return run(dialog, options) == QDialog::Accepted;

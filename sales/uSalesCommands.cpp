@@ -106,10 +106,9 @@ bool RunTicketCommand(TDm &dm, Prompter &prompter, QWidget *parent, const SalesD
     return dlg.sold();
 }
 
-bool RunDeleteCommand(TDm &dm, Prompter &prompter, DeleteTarget target, QWidget *parent,
-                      TRacaBoard *board, const QDate &today)
+bool RunDeleteCommand(TDm &dm, Prompter &prompter, DeleteTarget target, TRacaBoard *board,
+                      const QDate &today)
 {
-    Q_UNUSED(parent);
     // the restricted level cannot delete anything, not even by the key
     if (Login().restricted())
         return false;
@@ -168,7 +167,7 @@ TRacaBoard *InstallSalesCommands(TFrmCustomer &win)
         const std::optional<DeleteTarget> target = focus->target();
         if (!target)
             return;
-        if (RunDeleteCommand(dm, prompter, *target, &win, guardedBoard.data(), win.today()) &&
+        if (RunDeleteCommand(dm, prompter, *target, guardedBoard.data(), win.today()) &&
             *target == DeleteTarget::Member)
             win.refreshCounts();
     });

@@ -42,7 +42,7 @@ bool RunTicketCommand(TDm &dm, Prompter &prompter, QWidget *parent,
 // empty list; otherwise the list's confirmation, then the delete with its reversal. After a
 // member is deleted the locker board (when given) shows its first page again; the window
 // refreshes its counts when this returns true for DeleteTarget::Member.
-bool RunDeleteCommand(TDm &dm, Prompter &prompter, DeleteTarget target, QWidget *parent,
+bool RunDeleteCommand(TDm &dm, Prompter &prompter, DeleteTarget target,
                       TRacaBoard *board = nullptr, const QDate &today = QDate::currentDate());
 
 // The delete target of a list shown over `dataSet` (DbGomast, DbRegistry, DbVisit, DbInout,

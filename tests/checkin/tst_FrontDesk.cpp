@@ -3,6 +3,7 @@
 #include "checkin/CheckIn.h"
 #include "core/Routines.h"
 #include "data/uDm.h"
+#include "members/MemberOps.h"
 #include "sales/Registration.h"
 
 #include "support/TestEnv.h"
@@ -41,7 +42,7 @@ bool addMember(TDm &dm, const QString &gono, const QString &name, const QString 
     g->setText("Gono", gono);
     g->setText("Name", name);
     g->setText("Gubun", kind);
-    g->setText("Status", kind == MemberKindGeneral ? "Anyall" : "False");
+    g->setText("Status", kind == MemberOps::KindGeneral ? "Anyall" : "False");
     g->setNum("Incount", 0);
     g->setNum("Jancount", 0);
     g->setNum("Outcount", 0);
@@ -129,7 +130,7 @@ class tst_FrontDesk : public QObject
     {
         TDm &dm = *m_dm;
         QVERIFY(addProgram(dm, u("아침 헬스"), kMonWedFri, 1, 100000));
-        QVERIFY(addMember(dm, "00001", u("홍길동"), MemberKindPeriod));
+        QVERIFY(addMember(dm, "00001", u("홍길동"), MemberOps::KindPeriod));
         const QDate registered(2024, 3, 1);
         RegistryDraft d = newRegistryDraft(dm, registered);
         QVERIFY(dm.DbProgram->first());
@@ -281,7 +282,7 @@ private slots:
     void lockerMatchedIgnoringCase()
     {
         TDm &dm = *m_dm;
-        QVERIFY(addMember(dm, "ab12", u("이라카"), MemberKindCoupon));
+        QVERIFY(addMember(dm, "ab12", u("이라카"), MemberOps::KindCoupon));
         QVERIFY(rentLocker(dm, "AB12", 3, "2024-03-01"));
         QVERIFY(dm.DbGomast->edit());
         dm.DbGomast->setNum("Jancount", 2);
@@ -308,7 +309,7 @@ private slots:
     void couponUsedUp()
     {
         TDm &dm = *m_dm;
-        QVERIFY(addMember(dm, "00002", u("김쿠폰"), MemberKindCoupon));
+        QVERIFY(addMember(dm, "00002", u("김쿠폰"), MemberOps::KindCoupon));
         CouponDraft c = newCouponDraft(dm, QDate(2024, 3, 1));
         c.sangPumName = u("10회권");
         c.outPay = 50000;
@@ -346,7 +347,7 @@ private slots:
     {
         TDm &dm = *m_dm;
         QVERIFY(setRepeatVisits(dm, true));
-        QVERIFY(addMember(dm, "00002", u("김쿠폰"), MemberKindCoupon));
+        QVERIFY(addMember(dm, "00002", u("김쿠폰"), MemberOps::KindCoupon));
         CouponDraft c = newCouponDraft(dm, QDate(2024, 3, 1));
         c.cnt = 2;
         QVERIFY(postCouponSale(dm, c, at(3, 1, 9, 0)).ok);
@@ -370,7 +371,7 @@ private slots:
         if (CheckInKind(kind) == CheckInKind::Period) {
             registerPeriodMember();
         } else {
-            QVERIFY(addMember(dm, "00002", u("김쿠폰"), MemberKindCoupon));
+            QVERIFY(addMember(dm, "00002", u("김쿠폰"), MemberOps::KindCoupon));
             CouponDraft c = newCouponDraft(dm, QDate(2024, 3, 1));
             c.cnt = 3;
             QVERIFY(postCouponSale(dm, c, at(3, 1, 9, 0)).ok);

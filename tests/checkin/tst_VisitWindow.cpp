@@ -5,6 +5,7 @@
 #include "core/AppPaths.h"
 #include "core/IniFile.h"
 #include "data/uDm.h"
+#include "members/MemberOps.h"
 #include "members/uCustomer.h"
 #include "platform/Sound.h"
 #include "sales/Registration.h"
@@ -75,7 +76,7 @@ class tst_VisitWindow : public QObject
     }
     void periodMember(const QString &cloth = {})
     {
-        addMember("00001", MemberKindPeriod, "2024-03-01", "2024-03-31", 0, cloth);
+        addMember("00001", MemberOps::KindPeriod, "2024-03-01", "2024-03-31", 0, cloth);
         addRegistration("2024-03-01", "2024-03-31", u("월수금"));
     }
     void writeVoiceFiles()
@@ -250,7 +251,7 @@ private slots:
 
     void couponWindow()
     {
-        addMember("00002", MemberKindCoupon, "", "", 3);
+        addMember("00002", MemberOps::KindCoupon, "", "", 3);
         CouponVisitWindow w(*m_dm, m_prompter, m_sound);
         w.setClock([] { return kMondayMorning; });
         w.show();
@@ -272,19 +273,19 @@ private slots:
         QTest::addColumn<QString>("window"); // the check-in window opened, "" for none
         QTest::addColumn<QStringList>("messages");
         QTest::addColumn<bool>("goodsSale");
-        QTest::newRow("period member") << MemberKindPeriod << "2024-03-01" << "2024-03-31"
+        QTest::newRow("period member") << MemberOps::KindPeriod << "2024-03-01" << "2024-03-31"
                                        << "TFrmVisit" << QStringList{} << false;
         QTest::newRow("period member without a start")
-            << MemberKindPeriod << "" << "2024-03-31" << ""
+            << MemberOps::KindPeriod << "" << "2024-03-31" << ""
             << QStringList{u("등록된 프로그램이 없거나.\r\r회원의 시작일에 문제가 있습니다.")}
             << false;
         QTest::newRow("period member with an impossible end")
-            << MemberKindPeriod << "2024-03-01" << "2024-02-30" << ""
+            << MemberOps::KindPeriod << "2024-03-01" << "2024-02-30" << ""
             << QStringList{u("등록된 프로그램이 없거나.\r\r회원의 종료일에 문제가 있습니다.")}
             << false;
-        QTest::newRow("coupon member, no pre-check") << MemberKindCoupon << "" << "" << "CouponVisitWindow"
+        QTest::newRow("coupon member, no pre-check") << MemberOps::KindCoupon << "" << "" << "CouponVisitWindow"
                                                      << QStringList{} << false;
-        QTest::newRow("general member: goods sale") << MemberKindGeneral << "" << "" << ""
+        QTest::newRow("general member: goods sale") << MemberOps::KindGeneral << "" << "" << ""
                                                     << QStringList{} << true;
         QTest::newRow("unknown kind: nothing") << u("기타") << "" << "" << "" << QStringList{}
                                                << false;

@@ -2,6 +2,7 @@
 
 #include "core/Routines.h"
 #include "data/uDm.h"
+#include "members/MemberOps.h"
 
 #include "support/TestEnv.h"
 
@@ -175,7 +176,7 @@ private slots:
         QFETCH(QStringList, posted);
         QFETCH(QStringList, member);
         TDm &dm = *m_dm;
-        QVERIFY(addMember(dm, "00001", MemberKindPeriod, "False"));
+        QVERIFY(addMember(dm, "00001", MemberOps::KindPeriod, "False"));
         for (const QStringList &e : existing) {
             const OpResult r =
                 postRegistration(dm, draftFor(dm, today, {e[0], e[1], e[2], e[3]}), today);
@@ -194,7 +195,7 @@ private slots:
     void newRegistrationRow()
     {
         TDm &dm = *m_dm;
-        QVERIFY(addMember(dm, "00001", MemberKindPeriod, "False"));
+        QVERIFY(addMember(dm, "00001", MemberOps::KindPeriod, "False"));
         const QDate today(2024, 3, 10);
         RegistryDraft d = newRegistryDraft(dm, today);
         QCOMPARE(d.gDate, QStringLiteral("2024-03-10"));
@@ -252,7 +253,7 @@ private slots:
     void editAddsTheChange()
     {
         TDm &dm = *m_dm;
-        QVERIFY(addMember(dm, "00001", MemberKindPeriod, "False"));
+        QVERIFY(addMember(dm, "00001", MemberOps::KindPeriod, "False"));
         const QDate today(2024, 3, 10);
         const Span span{"2024-03-01", "2024-03-31", "00:00", "24:00"};
         QVERIFY(postRegistration(dm, draftFor(dm, today, span, 100000, 30000), today).ok);
@@ -297,7 +298,7 @@ private slots:
         QFETCH(QString, start);
         QFETCH(QString, end);
         TDm &dm = *m_dm;
-        QVERIFY(addMember(dm, "00001", MemberKindPeriod, "False"));
+        QVERIFY(addMember(dm, "00001", MemberOps::KindPeriod, "False"));
         const Stored before = stored(dm);
         const QDate today(2024, 3, 10);
         const OpResult r =
@@ -311,7 +312,7 @@ private slots:
     void nothingElseIsChecked()
     {
         TDm &dm = *m_dm;
-        QVERIFY(addMember(dm, "00001", MemberKindPeriod, "True"));
+        QVERIFY(addMember(dm, "00001", MemberOps::KindPeriod, "True"));
         const QDate today(2024, 3, 10);
         RegistryDraft d = newRegistryDraft(dm, today);
         d.startDate = "2024-03-31";
@@ -338,7 +339,7 @@ private slots:
         QFETCH(double, usesBefore);
         QFETCH(int, sold);
         TDm &dm = *m_dm;
-        QVERIFY(addMember(dm, "00002", MemberKindCoupon, status));
+        QVERIFY(addMember(dm, "00002", MemberOps::KindCoupon, status));
         QVERIFY(dm.DbGomast->edit());
         dm.DbGomast->setNum("Jancount", usesBefore);
         dm.DbGomast->setNum("Outcount", 10);
@@ -380,7 +381,7 @@ private slots:
         QFETCH(QString, operation);
         TDm &dm = *m_dm;
         const QDate today(2024, 3, 10);
-        QVERIFY(addMember(dm, "00001", MemberKindPeriod, "False"));
+        QVERIFY(addMember(dm, "00001", MemberOps::KindPeriod, "False"));
         const Span span{"2024-03-01", "2024-03-31", "00:00", "24:00"};
         QVERIFY(postRegistration(dm, draftFor(dm, today, span, 100000, 30000), today).ok);
         const Stored before = stored(dm);

@@ -2,6 +2,7 @@
 // headless on a real data folder: keys, pick lists, proposals, and what lands in the tables.
 #include "core/LoginState.h"
 #include "data/uDm.h"
+#include "members/MemberOps.h"
 #include "sales/Registration.h"
 #include "sales/uProRegistry.h"
 #include "sales/uRegistry2.h"
@@ -123,7 +124,7 @@ private slots:
     // The whole registration by keyboard, as the desk does it.
     void registerByKeyboard()
     {
-        addMember(MemberKindPeriod);
+        addMember(MemberOps::KindPeriod);
         addCatalogue();
         bool ran = false;
         const bool posted = RunRegistryCommand(*m_dm, m_prompter, nullptr, options([&](QDialog &d) {
@@ -214,10 +215,10 @@ private slots:
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<bool>("escape");
-        QTest::newRow("registration, 취소") << MemberKindPeriod << false;
-        QTest::newRow("registration, Escape") << MemberKindPeriod << true;
-        QTest::newRow("coupon, 취소") << MemberKindCoupon << false;
-        QTest::newRow("coupon, Escape") << MemberKindCoupon << true;
+        QTest::newRow("registration, 취소") << MemberOps::KindPeriod << false;
+        QTest::newRow("registration, Escape") << MemberOps::KindPeriod << true;
+        QTest::newRow("coupon, 취소") << MemberOps::KindCoupon << false;
+        QTest::newRow("coupon, Escape") << MemberOps::KindCoupon << true;
     }
     void cancelWritesNothing()
     {
@@ -265,7 +266,7 @@ private slots:
     {
         QFETCH(QString, start);
         QFETCH(QString, end);
-        addMember(MemberKindPeriod);
+        addMember(MemberOps::KindPeriod);
         const QStringList before = allTables(*m_dm);
         TFrmProRegistry w(*m_dm, m_prompter, newRegistryDraft(*m_dm, kNow.date()));
         w.setToday(kNow.date());
@@ -298,7 +299,7 @@ private slots:
     {
         QFETCH(QString, amount);
         QFETCH(QString, balance);
-        addMember(MemberKindPeriod);
+        addMember(MemberOps::KindPeriod);
         TFrmProRegistry w(*m_dm, m_prompter, newRegistryDraft(*m_dm, kNow.date()));
         w.setToday(kNow.date());
         w.ui()->edtStartDate->setText("2008-01-01");
@@ -314,7 +315,7 @@ private slots:
 
     void calendarPicksAndProposes()
     {
-        addMember(MemberKindPeriod);
+        addMember(MemberOps::KindPeriod);
         addCatalogue();
         RegistryDraft d = newRegistryDraft(*m_dm, kNow.date());
         pickProgram(*m_dm, d); // one month
@@ -332,7 +333,7 @@ private slots:
 
     void noProgrammeNoProposal()
     {
-        addMember(MemberKindPeriod);
+        addMember(MemberOps::KindPeriod);
         TFrmProRegistry w(*m_dm, m_prompter, newRegistryDraft(*m_dm, kNow.date()));
         w.ui()->edtEndDate->setText("2008-12-31");
         w.ui()->edtStartDate->setText("2008-03-10");
@@ -351,7 +352,7 @@ private slots:
     {
         QFETCH(QString, level);
         QFETCH(bool, opens);
-        addMember(MemberKindPeriod);
+        addMember(MemberOps::KindPeriod);
         RegistryDraft d = newRegistryDraft(*m_dm, kNow.date());
         d.startDate = "2008-01-01";
         d.endDate = "2008-01-31";
@@ -391,7 +392,7 @@ private slots:
 
     void editCommandWithoutRows()
     {
-        addMember(MemberKindPeriod);
+        addMember(MemberOps::KindPeriod);
         Login().LoginLevel = LevelRestricted;
         bool ran = false;
         QVERIFY(!RunRegistryEdit(*m_dm, m_prompter, nullptr, options([&](QDialog &) {
@@ -404,7 +405,7 @@ private slots:
 
     void couponSale()
     {
-        addMember(MemberKindCoupon);
+        addMember(MemberOps::KindCoupon);
         const bool posted = RunRegistryCommand(*m_dm, m_prompter, nullptr, options([&](QDialog &d) {
             auto &w = dynamic_cast<TFrmRegistry2 &>(d);
             auto *ui = w.ui();
@@ -437,7 +438,7 @@ private slots:
 
     void generalMemberGetsNothing()
     {
-        addMember(MemberKindGeneral);
+        addMember(MemberOps::KindGeneral);
         bool ran = false;
         QVERIFY(!RunRegistryCommand(*m_dm, m_prompter, nullptr, options([&](QDialog &) {
             ran = true;

@@ -345,7 +345,7 @@ private slots:
         TestPrompter prompter;
         for (int a : answers)
             prompter.answers << Prompter::Answer(a);
-        QCOMPARE(RunDeleteCommand(dm, prompter, DeleteTarget::SaleOrPayment, nullptr), deleted);
+        QCOMPARE(RunDeleteCommand(dm, prompter, DeleteTarget::SaleOrPayment), deleted);
         QCOMPARE(prompter.texts(), shown);
         QCOMPARE(count(dm, "Inout"), deleted ? 0 : 1);
         QCOMPARE(memberNum(dm, "00001", "OutPay"), deleted ? 0.0 : 31000.0);
@@ -354,7 +354,7 @@ private slots:
         // an empty list: nothing happens, no question
         prompter.clear();
         prompter.answers = {Prompter::Answer::Yes};
-        QVERIFY(!RunDeleteCommand(dm, prompter, DeleteTarget::Visit, nullptr));
+        QVERIFY(!RunDeleteCommand(dm, prompter, DeleteTarget::Visit));
         QVERIFY(prompter.shown.isEmpty());
     }
 
@@ -372,7 +372,7 @@ private slots:
         board.btnNextClick();
         QCOMPARE(board.grid()->item(0, 4)->text(), QString("0275 홍길동"));
         prompter.answers = {Prompter::Answer::Yes};
-        QVERIFY(RunDeleteCommand(dm, prompter, DeleteTarget::Member, nullptr, &board));
+        QVERIFY(RunDeleteCommand(dm, prompter, DeleteTarget::Member, &board));
         QCOMPARE(prompter.texts(), QStringList{"고객의 모든 자료가 삭제됩니다.\r\r삭제 할까요?"});
         QCOMPARE(board.page(), 0);
         board.btnNextClick();
