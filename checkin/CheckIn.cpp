@@ -259,10 +259,7 @@ OpResult readCheckInFacts(TDm &dm, CheckInKind kind, CheckInFacts &f)
     f.allowRepeatVisits = dm.DbSetUp->boolean(QStringLiteral("PrinterUse"));
 
     QString error;
-    auto failed = [&error] {
-        return OpResult::failure(
-            error.trimmed().isEmpty() ? QStringLiteral("알 수 없는 저장소 오류") : error);
-    };
+    auto failed = [&error] { return OpResult::storeFailure(error); };
     if (!readRows(
             dm,
             QStringLiteral("SELECT InDate FROM Visit WHERE Gono = ? "

@@ -1,5 +1,6 @@
 #include "data/TTable.h"
 
+#include "core/OpResult.h"
 #include "data/Cp949.h"
 #include "data/SqlText.h"
 #include "data/TDatabase.h"
@@ -222,9 +223,7 @@ void TTable::close()
 
 bool TTable::fail(const QSqlQuery &q)
 {
-    m_error = q.lastError().text();
-    if (m_error.trimmed().isEmpty())
-        m_error = QStringLiteral("알 수 없는 저장소 오류");
+    m_error = StoreErrorText(q.lastError().text());
     return false;
 }
 

@@ -1,5 +1,6 @@
 #include "members/BirthdayOps.h"
 
+#include "core/OpResult.h"
 #include "core/Routines.h"
 #include "data/uDm.h"
 #include "members/SolarLunar.h"
@@ -30,7 +31,7 @@ BirthdayRecompute failed(const QString &error)
 {
     BirthdayRecompute r;
     r.outcome = BirthdayRecompute::Outcome::Failed;
-    r.message = error.trimmed().isEmpty() ? QStringLiteral("알 수 없는 저장소 오류") : error;
+    r.message = StoreErrorText(error);
     return r;
 }
 

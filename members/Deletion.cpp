@@ -3,6 +3,7 @@
 #include "core/Routines.h"
 #include "data/uDm.h"
 #include "members/MemberOps.h"
+#include "sales/Locker.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -135,17 +136,8 @@ OpResult DeleteMember(TDm &dm)
     TTable *raca = dm.DbRaca;
     if (!raca->checkBrowseMode())
         return OpResult::failure(raca->lastError());
-    if (!gono.isEmpty() && raca->locate(kGono, gono)) {
-        if (!raca->edit())
-            return OpResult::failure(raca->lastError());
-        for (const char *f : {"Gono", "Name", "sDate", "eDate"})
-            raca->setText(QString::fromLatin1(f), QString());
-        raca->setNum(QStringLiteral("Pay"), 0.0);
-        raca->setNum(QStringLiteral("prePay"), 0.0);
-        raca->setBoolean(QStringLiteral("Status"), false);
-        if (!raca->post())
-            return OpResult::failure(raca->lastError());
-    }
+    if (!gono.isEmpty() && raca->locate(kGono, gono) && !FreeLocker(raca))
+        return OpResult::failure(raca->lastError());
 
     for (const char *sql :
          {"DELETE FROM RacaUsed WHERE gono = :Gono", "DELETE FROM Registry WHERE gono = :Gono",

@@ -15,11 +15,6 @@ namespace {
 const QString kGono = QStringLiteral("Gono");
 const QString kName = QStringLiteral("Name");
 
-QString storeError(const QString &text)
-{
-    return text.trimmed().isEmpty() ? QStringLiteral("알 수 없는 저장소 오류") : text;
-}
-
 // The pending row of a table (insert or edit state) as it stands, so that it can be put back
 // after a unit that included its post was undone.
 struct PendingRow
@@ -71,7 +66,7 @@ bool execUpdate(TDm &dm, const QString &sql, const QVariantMap &params, int *aff
         q.setParam(it.key(), it.value());
     if (!q.execSql()) {
         if (error)
-            *error = storeError(q.lastError());
+            *error = StoreErrorText(q.lastError());
         return false;
     }
     if (affected)
@@ -187,7 +182,7 @@ OpResult appendNewMember(TDm &dm, const QString &gono, const QString &name, cons
 {
     TTable *g = dm.DbGomast;
     if (!g->append())
-        return OpResult::failure(storeError(g->lastError()));
+        return OpResult::storeFailure(g->lastError());
     g->setText(kGono, gono);
     g->setText(kName, name);
     g->setText(QStringLiteral("Gubun"), KindPeriod);
@@ -268,10 +263,10 @@ OpResult saveMember(TDm &dm, const MemberDates &dates, const QDate &today)
     {
         TTransaction tx(dm.Database);
         if (!tx.isOpen())
-            return OpResult::failure(storeError(tx.lastError()));
+            return OpResult::storeFailure(tx.lastError());
         if (!g->post()) {
             // nothing was written: keep the row as the form left it
-            error = storeError(g->lastError());
+            error = StoreErrorText(g->lastError());
             tx.commit();
             return OpResult::failure(error);
         }
@@ -281,7 +276,7 @@ OpResult saveMember(TDm &dm, const MemberDates &dates, const QDate &today)
             return OpResult::success();
         }
         if (error.isEmpty())
-            error = storeError(dm.Database.lastError());
+            error = StoreErrorText(dm.Database.lastError());
     }
     // the unit was undone and the tables reread: the form goes on with its values
     pending.restore(*g);
@@ -302,7 +297,7 @@ NumberChange changeMemberNumber(TDm &dm, const QString &oldNo, const QString &ne
         g->state() == TTable::State::Insert || g->state() == TTable::State::Edit;
     if (!pendingEdit) {
         if (!g->checkBrowseMode()) {
-            out.message = storeError(g->lastError());
+            out.message = StoreErrorText(g->lastError());
             return out;
         }
         if (g->isEmpty()) {
@@ -320,14 +315,14 @@ NumberChange changeMemberNumber(TDm &dm, const QString &oldNo, const QString &ne
     {
         TTransaction tx(dm.Database);
         if (!tx.isOpen()) {
-            out.message = storeError(tx.lastError());
+            out.message = StoreErrorText(tx.lastError());
             return out;
         }
         // The row being edited is saved with its current values first, and its name goes
         // into the history with it: the save belongs to the same unit as the new number.
         if (pendingEdit && !g->post()) {
             // nothing was written: keep the row as the form left it
-            out.message = storeError(g->lastError());
+            out.message = StoreErrorText(g->lastError());
             tx.commit();
             return out;
         }
@@ -371,12 +366,12 @@ NumberChange changeMemberNumber(TDm &dm, const QString &oldNo, const QString &ne
                     ok = g->post();
                 }
                 if (!ok)
-                    error = storeError(g->lastError());
+                    error = StoreErrorText(g->lastError());
             }
         }
         if (ok && !tx.commit()) {
             ok = false;
-            error = storeError(dm.Database.lastError());
+            error = StoreErrorText(dm.Database.lastError());
         }
         if (!ok) {
             out.message = error;
@@ -493,10 +488,10 @@ OpResult toggleCloth(TDm &dm)
     else
         return OpResult::success();
     if (!g->edit())
-        return OpResult::failure(storeError(g->lastError()));
+        return OpResult::storeFailure(g->lastError());
     g->setText(QStringLiteral("Cloth"), next);
     if (!g->post()) {
-        const QString e = storeError(g->lastError());
+        const QString e = StoreErrorText(g->lastError());
         g->cancel();
         return OpResult::failure(e);
     }
@@ -509,10 +504,10 @@ OpResult setPhotoPath(TDm &dm, const QString &imgpath)
     if (g->isEmpty())
         return OpResult::success();
     if (!g->edit())
-        return OpResult::failure(storeError(g->lastError()));
+        return OpResult::storeFailure(g->lastError());
     g->setText(QStringLiteral("imgpath"), imgpath);
     if (!g->post()) {
-        const QString e = storeError(g->lastError());
+        const QString e = StoreErrorText(g->lastError());
         g->cancel();
         return OpResult::failure(e);
     }
@@ -558,7 +553,7 @@ OpResult findZipcodes(TDm &dm, TQuery &query, const QString &part)
                                 "FROM Zipcode WHERE Dong LIKE :dong ORDER BY Num"));
     query.setParam(QStringLiteral("dong"), QLatin1Char('%') + part + QLatin1Char('%'));
     if (!query.open())
-        return OpResult::failure(storeError(query.lastError()));
+        return OpResult::storeFailure(query.lastError());
     const QStringList fields{"Zipcode", "Sido", "Gugun", "Dong", "Ri", "iland", "Bunji", "abulk"};
     const QStringList labels{"우편번호", "시도", "시군구", "읍면동", "리", "도서", "번지",
                              "대량발송처"};
@@ -615,7 +610,7 @@ OpResult searchMembers(TDm &dm, FindBy by, const QString &text)
                   .arg(quoteIdent(field)));
     q->setParam(QStringLiteral("text"), QLatin1Char('%') + text + QLatin1Char('%'));
     if (!q->open())
-        return OpResult::failure(storeError(q->lastError()));
+        return OpResult::storeFailure(q->lastError());
     const QStringList labels{QStringLiteral("고객번호"), QStringLiteral("성명"),
                              QStringLiteral("자택전화"), QStringLiteral("이동전화")};
     const QStringList fields{kGono, kName, QStringLiteral("Tel1"), QStringLiteral("HandPhone")};

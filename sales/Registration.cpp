@@ -6,13 +6,6 @@
 
 namespace {
 
-OpResult tableFailure(TTable *t)
-{
-    const QString text = t->lastError();
-    return OpResult::failure(text.trimmed().isEmpty() ? QStringLiteral("알 수 없는 저장소 오류")
-                                                      : text);
-}
-
 // One value of the member's envelope: the first column of the first row, empty when the
 // query finds nothing.
 bool envelopeValue(TDm &dm, const QString &sql, const QString &today, const QString &gono,
@@ -135,12 +128,12 @@ OpResult postRegistration(TDm &dm, const RegistryDraft &draft, const QDate &toda
         if (!r->gotoRowId(draft.rowId))
             return OpResult::failure(QStringLiteral("수정할 등록 내용이 없습니다."));
         if (!r->edit())
-            return tableFailure(r);
+            return OpResult::storeFailure(r->lastError());
         // the amounts as stored: the change against them keeps the member's totals true
         oldOutPay = r->num(QStringLiteral("Outpay"));
         oldMiPay = r->num(QStringLiteral("MiPay"));
     } else if (!r->append()) {
-        return tableFailure(r);
+        return OpResult::storeFailure(r->lastError());
     }
     r->setText(QStringLiteral("Gono"), gono);
     r->setText(QStringLiteral("Name"), draft.name);
@@ -167,7 +160,7 @@ OpResult postRegistration(TDm &dm, const RegistryDraft &draft, const QDate &toda
     r->setNum(QStringLiteral("MiPay"), draft.miPay);
     r->setText(QStringLiteral("PayGubun"), draft.payGubun);
     if (!r->post())
-        return tableFailure(r);
+        return OpResult::storeFailure(r->lastError());
 
     // The member's envelope: every registration that has not ended by today.
     static const QString envelope[] = {
@@ -189,7 +182,7 @@ OpResult postRegistration(TDm &dm, const RegistryDraft &draft, const QDate &toda
     const QString &eDay = values[1];
 
     if (!g->edit())
-        return tableFailure(g);
+        return OpResult::storeFailure(g->lastError());
     g->setText(QStringLiteral("StartDate"), sDay);
     g->setText(QStringLiteral("EndDate"), eDay);
     g->setText(QStringLiteral("StartTime"), values[2]);
@@ -201,7 +194,7 @@ OpResult postRegistration(TDm &dm, const RegistryDraft &draft, const QDate &toda
               g->num(QStringLiteral("OutPay")) + draft.outPay - oldOutPay);
     g->setNum(QStringLiteral("MiPay"), g->num(QStringLiteral("MiPay")) + draft.miPay - oldMiPay);
     if (!g->post())
-        return tableFailure(g);
+        return OpResult::storeFailure(g->lastError());
 
     if (!tx.commit())
         return OpResult::failure(dm.Database.lastError());
@@ -233,7 +226,7 @@ OpResult postCouponSale(TDm &dm, const CouponDraft &draft, const QDateTime &now)
 
     const QString gDate = DateText(draft.gDate);
     if (!s->append())
-        return tableFailure(s);
+        return OpResult::storeFailure(s->lastError());
     s->setText(QStringLiteral("Gono"), g->text(QStringLiteral("Gono")));
     s->setText(QStringLiteral("Name"), draft.name);
     s->setText(QStringLiteral("GDate"), gDate);
@@ -245,10 +238,10 @@ OpResult postCouponSale(TDm &dm, const CouponDraft &draft, const QDateTime &now)
     s->setInteger(QStringLiteral("Cnt"), draft.cnt);
     s->setText(QStringLiteral("PayGubun"), draft.payGubun);
     if (!s->post())
-        return tableFailure(s);
+        return OpResult::storeFailure(s->lastError());
 
     if (!g->edit())
-        return tableFailure(g);
+        return OpResult::storeFailure(g->lastError());
     g->setNum(QStringLiteral("OutPay"), g->num(QStringLiteral("OutPay")) + draft.outPay);
     g->setNum(QStringLiteral("Outcount"), g->num(QStringLiteral("Outcount")) + double(draft.cnt));
     const double left = g->num(QStringLiteral("Jancount")) + double(draft.cnt);
@@ -256,7 +249,7 @@ OpResult postCouponSale(TDm &dm, const CouponDraft &draft, const QDateTime &now)
     if (left > 0)
         g->setText(QStringLiteral("Status"), QStringLiteral("True"));
     if (!g->post())
-        return tableFailure(g);
+        return OpResult::storeFailure(g->lastError());
 
     if (!tx.commit())
         return OpResult::failure(dm.Database.lastError());
