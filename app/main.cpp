@@ -21,7 +21,9 @@ int main(int argc, char *argv[])
         return 0;
     // the Korean font names of receipts and reports map to the Nanum fonts
     if (qEnvironmentVariableIsEmpty("FONTCONFIG_FILE")) {
-        const QString conf = QFileInfo(QString::fromLocal8Bit(argv[0])).absolutePath() +
+        // beside the executable, also when it was started through PATH (argv[0] is then
+        // a bare name); the application object that knows its folder does not exist yet
+        const QString conf = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath() +
                              QStringLiteral("/fonts/fitmora-fonts.conf");
         if (QFileInfo::exists(conf))
             qputenv("FONTCONFIG_FILE", conf.toLocal8Bit());

@@ -249,7 +249,3 @@ void TFrmMain::closeEvent(QCloseEvent *event)
     event->accept();
 }
 
-void TFrmMain::resizeEvent(QResizeEvent *event)
-{
-    QMainWindow::resizeEvent(event);
-}
