@@ -3,8 +3,8 @@
 #include "core/uMessage.h"
 #include "data/uDm.h"
 #include "members/uCustomer.h"
-#include "sales/uRegistryCommand.h"
-#include "sales/uSalesCommands.h"
+#include "sales/RegistryCommand.h"
+#include "sales/SalesCommands.h"
 
 void InstallMemberCommands(TFrmCustomer &win, SoundPlayer &sound,
                            const CheckInWindowOptions &checkIn)
@@ -24,10 +24,8 @@ void InstallMemberCommands(TFrmCustomer &win, SoundPlayer &sound,
     win.setCommandHandler(Command::CouponCheckIn, [&win, &dm, &prompter, &sound, checkIn] {
         RunCouponCheckIn(dm, prompter, sound, &win, checkIn);
     });
-    win.setCommandHandler(Command::Register, [&win, &dm, &prompter] {
-        RunRegistryCommand(dm, prompter, &win);
-    });
-    win.setCommandHandler(Command::EditRegistration, [&win, &dm, &prompter] {
-        RunRegistryEdit(dm, prompter, &win);
-    });
+    win.setCommandHandler(Command::Register,
+                          [&win, &dm, &prompter] { RunRegistryCommand(dm, prompter, &win); });
+    win.setCommandHandler(Command::EditRegistration,
+                          [&win, &dm, &prompter] { RunRegistryEdit(dm, prompter, &win); });
 }

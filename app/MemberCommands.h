@@ -1,6 +1,6 @@
 #pragma once
 
-#include "checkin/uVisitCommand.h"
+#include "checkin/VisitCommand.h"
 
 class TFrmCustomer;
 class SoundPlayer;

@@ -1,7 +1,7 @@
 // Fitmora+: membership management for fitness clubs.
 #include "app/uMain.h"
 #include "app/uSplash.h"
-#include "core/LoginState.h"
+#include "base/LoginState.h"
 #include "core/uLogIn.h"
 #include "data/DbCreate.h"
 #include "data/uDm.h"

@@ -1,8 +1,8 @@
 #include "app/uAbout.h"
 
 #include "app/uMain.h"
-#include "core/SaleInfo.h"
-#include "data/DisplayFormat.h"
+#include "base/DisplayFormat.h"
+#include "base/SaleInfo.h"
 #include "platform/SystemInfo.h"
 
 #include <QEvent>
@@ -49,9 +49,9 @@ QString TFrmAbout::infoText() const
 {
     QStringList lines;
     for (QLabel *l : m_labels)
-        lines << (l->textFormat() == Qt::RichText ? QString(l->text()).remove(QRegularExpression(
-                                                        QStringLiteral("<[^>]*>")))
-                                                  : l->text());
+        lines << (l->textFormat() == Qt::RichText
+                      ? QString(l->text()).remove(QRegularExpression(QStringLiteral("<[^>]*>")))
+                      : l->text());
     return lines.join(QLatin1Char('\n'));
 }
 

@@ -2,21 +2,21 @@
 
 #include "app/MemberCommands.h"
 #include "app/uAbout.h"
-#include "core/AppPaths.h"
+#include "base/AppPaths.h"
+#include "base/LoginState.h"
+#include "base/Prompter.h"
+#include "base/SaleInfo.h"
+#include "catalogues/CatalogueMenu.h"
 #include "core/Closing.h"
-#include "core/LoginState.h"
-#include "core/Prompter.h"
-#include "core/SaleInfo.h"
 #include "core/uLogIn.h"
 #include "core/uSetup.h"
 #include "core/uUser.h"
 #include "core/uUserList.h"
 #include "data/uDm.h"
+#include "members/uBirthDayCalcu.h"
 #include "members/uCustomer.h"
 #include "platform/Sound.h"
-#include "catalogues/uCatalogueMenu.h"
-#include "members/uBirthDayCalcu.h"
-#include "reports/uReportMenu.h"
+#include "reports/ReportMenu.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -154,7 +154,8 @@ void TFrmMain::FormActivate()
             m_background->setPixmap(pix);
     }
     const SaleInfo seller = SaleInfo::read();
-    setWindowTitle(m_dm.DbUser->isEmpty() ? QString() : m_dm.DbUser->text(QStringLiteral("Sangho")));
+    setWindowTitle(m_dm.DbUser->isEmpty() ? QString()
+                                          : m_dm.DbUser->text(QStringLiteral("Sangho")));
     m_panels[5]->setText(seller.Name + QStringLiteral("Tel:") + seller.Tel);
     m_panels[6]->setText(QStringLiteral(" 버전 : ") + ProgramVersionText());
     m_panels[7]->setText(QStringLiteral(" 데이터 경로 : ") + m_dm.dataFolder());
@@ -248,4 +249,3 @@ void TFrmMain::closeEvent(QCloseEvent *event)
     }
     event->accept();
 }
-

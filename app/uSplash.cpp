@@ -1,6 +1,6 @@
 #include "app/uSplash.h"
 
-#include "core/AppPaths.h"
+#include "base/AppPaths.h"
 
 #include <QFileInfo>
 #include <QPainter>

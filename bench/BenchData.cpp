@@ -1,6 +1,6 @@
 #include "BenchData.h"
 
-#include "core/AppPaths.h"
+#include "base/AppPaths.h"
 #include "data/StoreConfig.h"
 
 #include <QDir>
@@ -37,7 +37,8 @@ void useProgramFolder()
 sqlite3 *openRaw()
 {
     sqlite3 *db = nullptr;
-    const QByteArray file = QDir(dataFolder()).absoluteFilePath(QStringLiteral("fitdesk.db")).toUtf8();
+    const QByteArray file =
+        QDir(dataFolder()).absoluteFilePath(QStringLiteral("fitdesk.db")).toUtf8();
     sqlite3_open(file.constData(), &db);
     sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA cache_size=-16000",
                  nullptr, nullptr, nullptr);

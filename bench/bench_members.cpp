@@ -4,8 +4,8 @@
 // lists following each move, and the recomputation of this year's birthdays.
 #include "BenchData.h"
 
-#include "core/LoginState.h"
-#include "core/Prompter.h"
+#include "base/LoginState.h"
+#include "base/Prompter.h"
 #include "data/uDm.h"
 #include "members/BirthdayOps.h"
 #include "members/MemberOps.h"

@@ -1,8 +1,8 @@
 #include "catalogues/uDamdangInput.h"
 
+#include "base/Prompter.h"
+#include "base/Routines.h"
 #include "catalogues/CatalogueOps.h"
-#include "core/Prompter.h"
-#include "core/Routines.h"
 #include "data/uDm.h"
 #include "members/ResidentNumber.h"
 #include "members/SolarLunar.h"

@@ -1,9 +1,9 @@
 #include "catalogues/uProgram.h"
 
+#include "base/Prompter.h"
 #include "catalogues/CatalogueOps.h"
-#include "catalogues/uCatalogueUi.h"
+#include "catalogues/CatalogueUi.h"
 #include "catalogues/uProgramInPut.h"
-#include "core/Prompter.h"
 #include "data/uDm.h"
 #include "ui_uProgram.h"
 

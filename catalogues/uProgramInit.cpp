@@ -1,7 +1,7 @@
 #include "catalogues/uProgramInit.h"
 
-#include "catalogues/uCatalogueUi.h"
-#include "core/Prompter.h"
+#include "base/Prompter.h"
+#include "catalogues/CatalogueUi.h"
 #include "data/uDm.h"
 #include "ui_uProgramInit.h"
 

@@ -1,8 +1,8 @@
 #include "catalogues/uSangpumInput.h"
 
+#include "base/Prompter.h"
 #include "catalogues/CatalogueOps.h"
-#include "catalogues/uCatalogueUi.h"
-#include "core/Prompter.h"
+#include "catalogues/CatalogueUi.h"
 #include "data/uDm.h"
 #include "ui_uSangpumInput.h"
 #include "uicommon/FieldBinder.h"

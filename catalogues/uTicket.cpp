@@ -1,9 +1,9 @@
 #include "catalogues/uTicket.h"
 
+#include "base/Prompter.h"
 #include "catalogues/CatalogueOps.h"
-#include "catalogues/uCatalogueUi.h"
+#include "catalogues/CatalogueUi.h"
 #include "catalogues/uTicketInput.h"
-#include "core/Prompter.h"
 #include "data/uDm.h"
 #include "ui_uTicket.h"
 

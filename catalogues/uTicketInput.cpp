@@ -1,8 +1,8 @@
 #include "catalogues/uTicketInput.h"
 
+#include "base/Prompter.h"
 #include "catalogues/CatalogueOps.h"
-#include "catalogues/uCatalogueUi.h"
-#include "core/Prompter.h"
+#include "catalogues/CatalogueUi.h"
 #include "data/uDm.h"
 #include "ui_uTicketInput.h"
 #include "uicommon/FieldBinder.h"

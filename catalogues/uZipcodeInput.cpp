@@ -1,7 +1,7 @@
 #include "catalogues/uZipcodeInput.h"
 
+#include "base/Prompter.h"
 #include "catalogues/CatalogueOps.h"
-#include "core/Prompter.h"
 #include "data/TTable.h"
 #include "ui_uZipcodeInput.h"
 #include "uicommon/FieldBinder.h"

@@ -1,6 +1,6 @@
 #include "checkin/CheckIn.h"
 
-#include "core/Routines.h"
+#include "base/Routines.h"
 #include "data/FastSql.h"
 #include "data/uDm.h"
 
@@ -305,7 +305,7 @@ OpResult readCheckInFacts(TDm &dm, CheckInKind kind, CheckInFacts &f)
     return OpResult::success();
 }
 
-OpResult postAdmission(TDm &dm, CheckInKind kind, const QDateTime &now)
+OpResult postAdmission(TDm &dm, const QDateTime &now)
 {
     const QDate today = now.date();
     TTable *g = dm.DbGomast;
@@ -331,10 +331,8 @@ OpResult postAdmission(TDm &dm, CheckInKind kind, const QDateTime &now)
 
     if (!g->edit())
         return OpResult::failure(g->lastError());
-    g->setNum(QStringLiteral("Incount"), g->num(QStringLiteral("Incount")) + 1);
+    AdmissionEffect.apply(*g, *v, MemberEffect::Direction::Forward);
     g->setText(QStringLiteral("LastDate"), DateText(today));
-    if (kind == CheckInKind::Coupon)
-        g->setNum(QStringLiteral("Jancount"), g->num(QStringLiteral("Jancount")) - 1);
     if (!g->post())
         return OpResult::failure(g->lastError());
 
@@ -355,6 +353,6 @@ CheckInRun runCheckIn(TDm &dm, CheckInKind kind, const QDateTime &now)
     run.decision = kind == CheckInKind::Period ? decidePeriodCheckIn(facts, now.date(), now.time())
                                                : decideCouponCheckIn(facts, now.date());
     if (run.decision.admitted())
-        run.posted = postAdmission(dm, kind, now);
+        run.posted = postAdmission(dm, now);
     return run;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "core/OpResult.h"
+#include "base/OpResult.h"
+#include "members/MemberEffect.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -93,9 +94,12 @@ QString dateConversionMessage(const QString &text);
 // store's message.
 OpResult readCheckInFacts(TDm &dm, CheckInKind kind, CheckInFacts &facts);
 
-// Records an admission of the current member: the visit row, then Incount + 1, LastDate =
-// today (and Jancount - 1 for a coupon member), all in one transaction.
-OpResult postAdmission(TDm &dm, CheckInKind kind, const QDateTime &now);
+// What an admission does to the member: one visit more, and a coupon member one use less.
+inline const MemberEffect AdmissionEffect{{"Incount", nullptr, +1},
+                                          {"Jancount", nullptr, -1, true}};
+// Records an admission of the current member: the visit row, then its effect and LastDate =
+// today, all in one transaction.
+OpResult postAdmission(TDm &dm, const QDateTime &now);
 
 // A whole check-in: read the facts, decide, and post when admitted.
 struct CheckInRun

@@ -2,9 +2,9 @@
 
 #include "ui_uVisit.h"
 
-#include "core/AppPaths.h"
-#include "core/IniFile.h"
-#include "core/Prompter.h"
+#include "base/AppPaths.h"
+#include "base/IniFile.h"
+#include "base/Prompter.h"
 #include "platform/Sound.h"
 
 #include <QBitmap>
@@ -82,7 +82,7 @@ TFrmVisit::TFrmVisit(TDm &dm, Prompter &prompter, SoundPlayer &sound, CheckInKin
     , m_prompter(prompter)
     , m_sound(sound)
     , m_kind(kind)
-    , m_clock([] { return QDateTime::currentDateTime(); })
+    , m_clock(systemClock())
 {
     m_ui->setupUi(this);
     setFixedSize(backgroundPicture().size());

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/Clock.h"
+
 #include "checkin/CheckIn.h"
 
 #include <QDialog>
@@ -26,8 +28,6 @@ class TFrmVisit : public QDialog
 {
     Q_OBJECT
 public:
-    using Clock = std::function<QDateTime()>;
-
     TFrmVisit(TDm &dm, Prompter &prompter, SoundPlayer &sound, QWidget *parent = nullptr);
     ~TFrmVisit() override;
 

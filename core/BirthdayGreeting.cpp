@@ -1,6 +1,6 @@
 #include "core/BirthdayGreeting.h"
 
-#include "core/Routines.h"
+#include "base/Routines.h"
 #include "data/uDm.h"
 
 BirthdayGreeting DecideBirthdayGreeting(const QString &name, const QString &yBirthDay, int birthChk,

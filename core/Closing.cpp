@@ -1,8 +1,8 @@
 #include "core/Closing.h"
 
-#include "core/AppPaths.h"
-#include "core/IniFile.h"
-#include "core/Routines.h"
+#include "base/AppPaths.h"
+#include "base/IniFile.h"
+#include "base/Routines.h"
 #include "data/uDm.h"
 
 namespace Closing {

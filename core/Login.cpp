@@ -1,6 +1,6 @@
 #include "core/Login.h"
 
-#include "core/LoginState.h"
+#include "base/LoginState.h"
 #include "core/Password.h"
 #include "data/TTable.h"
 #include "data/uDm.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/OpResult.h"
+#include "base/OpResult.h"
 
 #include <QString>
 
@@ -23,8 +23,8 @@ OpResult login(TDm &dm, const QString &typedName, const QString &password);
 // Rights of the staff list, for the current login; failure carries the message to show.
 OpResult mayAdd();
 OpResult mayEdit(const QString &rowName);   // ok: the edit may go on
-bool levelEditable(const QString &rowName);  // the level box is enabled
-bool nameEditable(const QString &rowName);   // the name box is enabled
+bool levelEditable(const QString &rowName); // the level box is enabled
+bool nameEditable(const QString &rowName);  // the name box is enabled
 OpResult mayDelete(const QString &rowName); // before the confirmation
 
 // "확인" of the entry dialog on a row in edit or insert state: sets the password when both

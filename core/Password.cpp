@@ -1,6 +1,6 @@
 #include "core/Password.h"
 
-#include "data/Cp949.h"
+#include "base/Cp949.h"
 
 #include <sodium.h>
 

@@ -1,9 +1,9 @@
 #include "core/uLogIn.h"
 
-#include "core/AppSettings.h"
+#include "base/AppSettings.h"
+#include "base/LoginState.h"
+#include "base/Prompter.h"
 #include "core/Login.h"
-#include "core/LoginState.h"
-#include "core/Prompter.h"
 #include "data/uDm.h"
 #include "platform/Sntp.h"
 #include "ui_uLogIn.h"

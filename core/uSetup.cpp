@@ -1,9 +1,9 @@
 #include "core/uSetup.h"
 
-#include "core/AppPaths.h"
-#include "core/AppSettings.h"
-#include "core/Prompter.h"
-#include "core/Routines.h"
+#include "base/AppPaths.h"
+#include "base/AppSettings.h"
+#include "base/Prompter.h"
+#include "base/Routines.h"
 #include "data/uDm.h"
 #include "ui_uSetup.h"
 #include "uicommon/FieldBinder.h"

@@ -1,6 +1,6 @@
 #include "core/uUser.h"
 
-#include "core/Prompter.h"
+#include "base/Prompter.h"
 #include "data/uDm.h"
 #include "ui_uUser.h"
 #include "uicommon/FieldBinder.h"

@@ -1,7 +1,7 @@
 #include "core/uUserInput.h"
 
+#include "base/Prompter.h"
 #include "core/Login.h"
-#include "core/Prompter.h"
 #include "data/uDm.h"
 #include "ui_uUserInput.h"
 #include "uicommon/FieldBinder.h"

@@ -1,8 +1,8 @@
 #include "core/uUserList.h"
 
+#include "base/LoginState.h"
+#include "base/Prompter.h"
 #include "core/Login.h"
-#include "core/LoginState.h"
-#include "core/Prompter.h"
 #include "core/uUserInput.h"
 #include "data/uDm.h"
 #include "ui_uUserList.h"

@@ -1,8 +1,8 @@
 #include "data/DbCreate.h"
 
-#include "core/AppPaths.h"
-#include "core/IniFile.h"
-#include "core/Routines.h"
+#include "base/AppPaths.h"
+#include "base/IniFile.h"
+#include "base/Routines.h"
 #include "data/Schema.h"
 #include "data/SqlText.h"
 #include "data/StoreConfig.h"
@@ -119,9 +119,8 @@ Outcome createStep(const QDate &today, Created *created)
 
     // 5. version of the settings file
     TIniFile ini(AppPaths::settingsFile());
-    const int version = ini.exists() ? ini.readInteger(QStringLiteral("VerInfo"),
-                                                       QStringLiteral("Ver"), 1)
-                                     : 1;
+    const int version =
+        ini.exists() ? ini.readInteger(QStringLiteral("VerInfo"), QStringLiteral("Ver"), 1) : 1;
 
     TDatabase db;
     if (!db.open(dataFolder))
@@ -198,9 +197,8 @@ Outcome createStep(const QDate &today, Created *created)
 Outcome upgradeStep(const QString &dataFolder, const Created &created)
 {
     TIniFile ini(AppPaths::settingsFile());
-    const int version = ini.exists() ? ini.readInteger(QStringLiteral("VerInfo"),
-                                                       QStringLiteral("Ver"), 2)
-                                     : 2;
+    const int version =
+        ini.exists() ? ini.readInteger(QStringLiteral("VerInfo"), QStringLiteral("Ver"), 2) : 2;
     TDatabase db;
     if (!db.open(dataFolder))
         return failure(db.lastError());
@@ -211,14 +209,14 @@ Outcome upgradeStep(const QString &dataFolder, const Created &created)
         TTransaction tx(db);
         for (const Schema::FieldDef &f : fields) {
             if (!db.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3")
-                             .arg(quoteIdent(table), quoteIdent(f.name),
-                                  TableDdl::columnType(f))))
+                             .arg(quoteIdent(table), quoteIdent(f.name), TableDdl::columnType(f))))
                 return;
         }
         tx.commit();
     };
     const auto alpha = [](const char *name, int size) {
-        return Schema::FieldDef{QString::fromLatin1(name), Schema::FieldType::Alpha, size, {}, false};
+        return Schema::FieldDef{
+            QString::fromLatin1(name), Schema::FieldType::Alpha, size, {}, false};
     };
     if (db.tableExists(QStringLiteral("Gomast")) && !created.gomast) {
         if (version == 1)
@@ -231,8 +229,8 @@ Outcome upgradeStep(const QString &dataFolder, const Created &created)
         addFields(QStringLiteral("Setup"), {alpha("BackupPath", 255)});
     if (db.tableExists(QStringLiteral("Temp")) && version <= 3 && !created.temp)
         addFields(QStringLiteral("Temp"),
-                  {Schema::FieldDef{QStringLiteral("SalePayPoint"), Schema::FieldType::Number, 0,
-                                    {}, false}});
+                  {Schema::FieldDef{
+                      QStringLiteral("SalePayPoint"), Schema::FieldType::Number, 0, {}, false}});
     if (version <= 320)
         TParadoxChange(db, QStringLiteral("Emoticon")).resizeField(QStringLiteral("aText"), 90);
 

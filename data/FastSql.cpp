@@ -107,8 +107,9 @@ QVariant FastSql::Row::value(int col) const
     case SQLITE_FLOAT:
         return QVariant(sqlite3_column_double(m_s, col));
     case SQLITE_TEXT:
-        return QVariant(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(m_s, col)),
-                                          sqlite3_column_bytes(m_s, col)));
+        return QVariant(
+            QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(m_s, col)),
+                              sqlite3_column_bytes(m_s, col)));
     case SQLITE_BLOB:
         return QVariant(QByteArray(static_cast<const char *>(sqlite3_column_blob(m_s, col)),
                                    sqlite3_column_bytes(m_s, col)));

@@ -1,5 +1,8 @@
 #include "data/Schema.h"
 
+// The schema is a table: one line a field, aligned by hand.
+// clang-format off
+
 namespace Schema {
 namespace {
 
@@ -340,3 +343,4 @@ const QList<ObjectDef> &dataModuleObjects()
 }
 
 } // namespace Schema
+// clang-format on

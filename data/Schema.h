@@ -21,7 +21,7 @@ struct FieldDef
 {
     QString name;
     FieldType type = FieldType::Alpha;
-    int size = 0; // bytes, for Alpha only
+    int size = 0;  // bytes, for Alpha only
     QString label; // empty: the field name is shown
     bool hidden = false;
 
@@ -49,7 +49,7 @@ struct TableDef
 {
     QString name;
     QList<FieldDef> fields;
-    IndexDef primary; // fields of the primary index (the identity field in most tables)
+    IndexDef primary;        // fields of the primary index (the identity field in most tables)
     QList<IndexDef> indexes; // named secondary indexes, case-insensitive, in creation order
 
     const FieldDef *field(const QString &fieldName) const;
@@ -69,10 +69,10 @@ QString sqlIndexName(const QString &table, const QString &index);
 // The data-module table objects in opening order.
 struct ObjectDef
 {
-    QString object;      // DbGomast
-    QString table;       // Gomast
-    QString index;       // active index name, empty for primary or none
-    bool masterLinked;   // Gono = DbGomast current Gono
+    QString object;       // DbGomast
+    QString table;        // Gomast
+    QString index;        // active index name, empty for primary or none
+    bool masterLinked;    // Gono = DbGomast current Gono
     QString numberFormat; // display format of its number fields
 };
 const QList<ObjectDef> &dataModuleObjects();

@@ -1,6 +1,6 @@
 #include "data/StoreConfig.h"
 
-#include "core/IniFile.h"
+#include "base/IniFile.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #include "data/TDataSet.h"
 
-#include "data/DisplayFormat.h"
+#include "base/DisplayFormat.h"
 
 int TDataSet::fieldIndex(const QString &name) const
 {

@@ -95,7 +95,8 @@ bool TQuery::openFast(sqlite3 *handle)
     }
     for (int i = 1; i <= sqlite3_bind_parameter_count(stmt); ++i) {
         const char *name = sqlite3_bind_parameter_name(stmt, i);
-        FastSql::bindValue(stmt, i, name ? m_params.value(QString::fromUtf8(name + 1)) : QVariant());
+        FastSql::bindValue(stmt, i,
+                           name ? m_params.value(QString::fromUtf8(name + 1)) : QVariant());
     }
     const int n = sqlite3_column_count(stmt);
     m_fields.clear();
@@ -106,7 +107,8 @@ bool TQuery::openFast(sqlite3 *handle)
         const QByteArray decl = QByteArray(sqlite3_column_decltype(stmt, i)).toUpper();
         if (decl.startsWith("BOOL")) {
             f.type = Schema::FieldType::Logical;
-        } else if (decl.startsWith("FLOAT") || decl.startsWith("REAL") || decl.startsWith("DOUBLE")) {
+        } else if (decl.startsWith("FLOAT") || decl.startsWith("REAL") ||
+                   decl.startsWith("DOUBLE")) {
             f.type = Schema::FieldType::Number;
         } else if (decl.startsWith("INT")) {
             f.type = Schema::FieldType::Integer;

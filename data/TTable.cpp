@@ -1,7 +1,7 @@
 #include "data/TTable.h"
 
-#include "core/OpResult.h"
-#include "data/Cp949.h"
+#include "base/Cp949.h"
+#include "base/OpResult.h"
 #include "data/SqlText.h"
 #include "data/TDatabase.h"
 
@@ -286,14 +286,16 @@ bool TTable::readRow(qint64 id, QVector<QVariant> &values) const
 
 QString TTable::keySql() const
 {
-    return QStringLiteral("SELECT rowid FROM %1%2%3").arg(quotedTable(), whereClause(), orderClause());
+    return QStringLiteral("SELECT rowid FROM %1%2%3")
+        .arg(quotedTable(), whereClause(), orderClause());
 }
 
 QString TTable::matchSql(const QString &where) const
 {
     QString w = whereClause();
     w = w.isEmpty() ? QStringLiteral(" WHERE ") : w + QStringLiteral(" AND ");
-    return QStringLiteral("SELECT rowid FROM %1%2%3%4 LIMIT 1").arg(quotedTable(), w, where, orderClause());
+    return QStringLiteral("SELECT rowid FROM %1%2%3%4 LIMIT 1")
+        .arg(quotedTable(), w, where, orderClause());
 }
 
 qint64 TTable::firstMatch(const QString &where, const QVariantList &binds)
@@ -452,7 +454,8 @@ bool TTable::locate(const QStringList &fieldNames, const QVariantList &values, b
         const bool text = f.type == FieldType::Alpha || f.type == FieldType::Memo;
         if (partial && text) {
             // a prefix match on a text field, case-insensitive like the index
-            terms << QStringLiteral("substr(%1, 1, length(?)) = ? COLLATE NOCASE").arg(quoteIdent(f.name));
+            terms << QStringLiteral("substr(%1, 1, length(?)) = ? COLLATE NOCASE")
+                         .arg(quoteIdent(f.name));
             binds << values.at(i).toString() << values.at(i).toString();
         } else if (values.at(i).isNull() || (text && values.at(i).toString().isEmpty())) {
             terms << QStringLiteral("(%1 IS NULL OR %1 = '')").arg(quoteIdent(f.name));
@@ -494,14 +497,15 @@ bool TTable::findNearest(const QVariantList &keyValues)
             binds << converted(fieldIndex(order.at(j).name), keyValues.at(j));
         }
         const bool lastTerm = i == k - 1;
-        const QString op = order.at(i).descending ? (lastTerm ? QStringLiteral(" <= ?") : QStringLiteral(" < ?"))
-                                                  : (lastTerm ? QStringLiteral(" >= ?") : QStringLiteral(" > ?"));
+        const QString op = order.at(i).descending
+                               ? (lastTerm ? QStringLiteral(" <= ?") : QStringLiteral(" < ?"))
+                               : (lastTerm ? QStringLiteral(" >= ?") : QStringLiteral(" > ?"));
         conj << quoteIdent(order.at(i).name) + op;
         binds << converted(fieldIndex(order.at(i).name), keyValues.at(i));
         alternatives << QLatin1Char('(') + conj.join(QStringLiteral(" AND ")) + QLatin1Char(')');
     }
-    const qint64 id =
-        firstMatch(QLatin1Char('(') + alternatives.join(QStringLiteral(" OR ")) + QLatin1Char(')'), binds);
+    const qint64 id = firstMatch(
+        QLatin1Char('(') + alternatives.join(QStringLiteral(" OR ")) + QLatin1Char(')'), binds);
     if (id == kMatchFailed)
         return false;
     if (id == kNoMatch)
@@ -615,8 +619,7 @@ QVariant TTable::converted(int col, const QVariant &value) const
 bool TTable::setValue(const QString &field, const QVariant &value)
 {
     if (m_state != State::Edit && m_state != State::Insert) {
-        qWarning("TTable %s: %s set outside edit or insert", qPrintable(m_name),
-                 qPrintable(field));
+        qWarning("TTable %s: %s set outside edit or insert", qPrintable(m_name), qPrintable(field));
         return false;
     }
     const int col = fieldIndex(field);

@@ -1,6 +1,6 @@
 #include "data/TableDdl.h"
 
-#include "data/Cp949.h"
+#include "base/Cp949.h"
 #include "data/SqlText.h"
 #include "data/TDatabase.h"
 
@@ -170,12 +170,13 @@ bool TParadoxChange::resizeField(const QString &field, int newSize)
     TTransaction tx(m_db);
     const QString tmp = m_table + QStringLiteral("_resize");
     const QString cols = names.join(QStringLiteral(", "));
-    bool ok = m_db.exec(QStringLiteral("CREATE TABLE %1 (%2)").arg(quoteIdent(tmp), defs.join(", "))) &&
-              m_db.exec(QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3")
-                            .arg(quoteIdent(tmp), cols, quoteIdent(m_table))) &&
-              m_db.exec(QStringLiteral("DROP TABLE %1").arg(quoteIdent(m_table))) &&
-              m_db.exec(QStringLiteral("ALTER TABLE %1 RENAME TO %2")
-                            .arg(quoteIdent(tmp), quoteIdent(m_table)));
+    bool ok =
+        m_db.exec(QStringLiteral("CREATE TABLE %1 (%2)").arg(quoteIdent(tmp), defs.join(", "))) &&
+        m_db.exec(QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3")
+                      .arg(quoteIdent(tmp), cols, quoteIdent(m_table))) &&
+        m_db.exec(QStringLiteral("DROP TABLE %1").arg(quoteIdent(m_table))) &&
+        m_db.exec(QStringLiteral("ALTER TABLE %1 RENAME TO %2")
+                      .arg(quoteIdent(tmp), quoteIdent(m_table)));
     for (const QString &sql : indexSql)
         ok = ok && m_db.exec(sql);
     if (ok) {

@@ -7,17 +7,16 @@
 TDm::TDm(QObject *parent)
     : QObject(parent)
 {
-    TTable **objects[] = {&DbGomast,   &DbSetUp,    &DbUser,     &DbDamdang,    &DbVisit,
-                          &DbProgram,  &DbRegistry, &DbGubun,    &DbDaesang,    &DbProgramTime,
-                          &DbWeek,     &DbSangMast, &DbInout,    &DbInout2,     &DbTicket,
-                          &DbInout3,   &DbRaca,     &DbRacaUsed, &DbAccount,    &DbGaejung,
-                          &DbTemp,     &DbUserList};
-    TDataSetModel **sources[] = {&DsGomast,   &DsSetup,    &DsUser,     &DsDamdang,
-                                 &DsVisit,    &DsProgram,  &DsRegistry, &DsGubun,
-                                 &DsDaesang,  &DsProgramtime, &DsWeek,  &DsSangMast,
-                                 &DsInout,    &DsInout2,   &DsTicket,   &DsInout3,
-                                 &DsRaca,     &DsRacaUsed, &DsAccount,  &DsGaejung,
-                                 &DsTemp,     &DsUserList};
+    TTable **objects[] = {&DbGomast,  &DbSetUp,    &DbUser,     &DbDamdang, &DbVisit,
+                          &DbProgram, &DbRegistry, &DbGubun,    &DbDaesang, &DbProgramTime,
+                          &DbWeek,    &DbSangMast, &DbInout,    &DbInout2,  &DbTicket,
+                          &DbInout3,  &DbRaca,     &DbRacaUsed, &DbAccount, &DbGaejung,
+                          &DbTemp,    &DbUserList};
+    TDataSetModel **sources[] = {&DsGomast,  &DsSetup,    &DsUser,     &DsDamdang, &DsVisit,
+                                 &DsProgram, &DsRegistry, &DsGubun,    &DsDaesang, &DsProgramtime,
+                                 &DsWeek,    &DsSangMast, &DsInout,    &DsInout2,  &DsTicket,
+                                 &DsInout3,  &DsRaca,     &DsRacaUsed, &DsAccount, &DsGaejung,
+                                 &DsTemp,    &DsUserList};
     const QList<Schema::ObjectDef> &defs = Schema::dataModuleObjects();
     Q_ASSERT(defs.size() == int(std::size(objects)));
     for (int i = 0; i < defs.size(); ++i) {

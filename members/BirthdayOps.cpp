@@ -1,7 +1,7 @@
 #include "members/BirthdayOps.h"
 
-#include "core/OpResult.h"
-#include "core/Routines.h"
+#include "base/OpResult.h"
+#include "base/Routines.h"
 #include "data/uDm.h"
 #include "members/SolarLunar.h"
 

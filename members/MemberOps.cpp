@@ -1,6 +1,7 @@
 #include "members/MemberOps.h"
 
-#include "core/Routines.h"
+#include "base/PhotoFolder.h"
+#include "base/Routines.h"
 #include "data/SqlText.h"
 #include "data/uDm.h"
 
@@ -116,8 +117,8 @@ QString numberMask(int width, int run)
 
 QString formatNumber(qint64 n, const QString &mask)
 {
-    const QString digits = QString::number(n < 0 ? -n : n).rightJustified(mask.size(),
-                                                                          QLatin1Char('0'));
+    const QString digits =
+        QString::number(n < 0 ? -n : n).rightJustified(mask.size(), QLatin1Char('0'));
     return n < 0 ? QLatin1Char('-') + digits : digits;
 }
 
@@ -187,8 +188,8 @@ OpResult appendNewMember(TDm &dm, const QString &gono, const QString &name, cons
     g->setText(kName, name);
     g->setText(QStringLiteral("Gubun"), KindPeriod);
     g->setText(QStringLiteral("Status"), QStringLiteral("F"));
-    for (const char *f : {"Incount", "Outcount", "Jancount", "OutPay", "BonusJanPay", "MiPay",
-                          "Nai"})
+    for (const char *f :
+         {"Incount", "Outcount", "Jancount", "OutPay", "BonusJanPay", "MiPay", "Nai"})
         g->setNum(QString::fromLatin1(f), 0);
     g->setText(QStringLiteral("FirstDate"), DateText(today));
     g->setText(QStringLiteral("LastDate"), DateText(today));
@@ -233,10 +234,10 @@ bool copyNameToHistory(TDm &dm, const QString &gono, const QString &name, QStrin
 {
     int affected = 0;
     for (const QString &t : nameHistoryTables()) {
-        if (!execUpdate(dm,
-                        QStringLiteral("UPDATE %1 SET Name = :Name WHERE Gono = :Gono")
-                            .arg(quoteIdent(t)),
-                        {{kName, name}, {kGono, gono}}, &affected, error))
+        if (!execUpdate(
+                dm,
+                QStringLiteral("UPDATE %1 SET Name = :Name WHERE Gono = :Gono").arg(quoteIdent(t)),
+                {{kName, name}, {kGono, gono}}, &affected, error))
             return false;
     }
     return true;
@@ -254,9 +255,8 @@ OpResult saveMember(TDm &dm, const MemberDates &dates, const QDate &today)
     g->setText(QStringLiteral("StartDate"), dates.startDate);
     g->setText(QStringLiteral("EndDate"), dates.endDate);
     g->setText(QStringLiteral("Status"),
-               statusFor(kind, dates.startDate, dates.endDate,
-                         g->num(QStringLiteral("Jancount")), today,
-                         g->text(QStringLiteral("Status"))));
+               statusFor(kind, dates.startDate, dates.endDate, g->num(QStringLiteral("Jancount")),
+                         today, g->text(QStringLiteral("Status"))));
 
     const PendingRow pending = PendingRow::capture(*g);
     QString error;
@@ -307,8 +307,8 @@ NumberChange changeMemberNumber(TDm &dm, const QString &oldNo, const QString &ne
     }
     const PendingRow pending = pendingEdit ? PendingRow::capture(*g) : PendingRow();
 
-    const QDir photos(dm.photoFolder());
-    const QString newImg = photoFileName(newNo);
+    const PhotoFolder photos(dm.photoFolder());
+    const QString newImg = PhotoFolder::nameFor(newNo);
     QString oldPhoto;
     bool photoFollows = false;
     qint64 memberId = g->rowId();
@@ -336,9 +336,8 @@ NumberChange changeMemberNumber(TDm &dm, const QString &oldNo, const QString &ne
             g->gotoRowId(memberId);
         }
         if (ok && !exists) {
-            const QString imgpath = g->text(QStringLiteral("imgpath"));
-            oldPhoto = imgpath.isEmpty() ? QString() : photos.filePath(imgpath);
-            photoFollows = !oldPhoto.isEmpty() && isFile(oldPhoto);
+            oldPhoto = g->text(QStringLiteral("imgpath"));
+            photoFollows = photos.exists(oldPhoto);
 
             const QVariantMap params{{QStringLiteral("NewNo"), newNo},
                                      {QStringLiteral("OldNo"), oldNo}};
@@ -398,7 +397,7 @@ NumberChange changeMemberNumber(TDm &dm, const QString &oldNo, const QString &ne
     g->gotoRowId(memberId);
     // A file of the new name already there is left alone; imgpath names it all the same.
     if (out.outcome == NumberChange::Outcome::Changed && photoFollows)
-        out.photoRenamed = QFile::rename(oldPhoto, photos.filePath(newImg));
+        out.photoRenamed = photos.rename(oldPhoto, newImg);
     g->edit();
     return out;
 }
@@ -463,9 +462,11 @@ VisitRoute visitRoute(const QString &kind, const QString &startDate, const QStri
         r.target = VisitRoute::Target::GoodsSale;
     } else if (kind == KindPeriod) {
         if (!IsDateText(startDate))
-            r.message = QStringLiteral("등록된 프로그램이 없거나.\r\r회원의 시작일에 문제가 있습니다.");
+            r.message =
+                QStringLiteral("등록된 프로그램이 없거나.\r\r회원의 시작일에 문제가 있습니다.");
         else if (!IsDateText(endDate))
-            r.message = QStringLiteral("등록된 프로그램이 없거나.\r\r회원의 종료일에 문제가 있습니다.");
+            r.message =
+                QStringLiteral("등록된 프로그램이 없거나.\r\r회원의 종료일에 문제가 있습니다.");
         else
             r.target = VisitRoute::Target::PeriodCheckIn;
     } else if (kind == KindCoupon) {
@@ -519,18 +520,12 @@ QString photoFile(TDm &dm)
     TTable *g = dm.DbGomast;
     if (g->isEmpty())
         return {};
-    const QString img = g->text(QStringLiteral("imgpath"));
-    if (img.isEmpty())
-        return {};
-    return QDir(dm.photoFolder()).filePath(img);
+    return PhotoFolder(dm.photoFolder()).fileOf(g->text(QStringLiteral("imgpath")));
 }
 
 QString photoFileName(const QString &gono)
 {
-    QString name = gono;
-    name.replace(QLatin1Char('/'), QLatin1Char('_'));
-    name.replace(QLatin1Char('\\'), QLatin1Char('_'));
-    return name + QStringLiteral(".jpg");
+    return PhotoFolder::nameFor(gono);
 }
 
 OpResult deletePhoto(TDm &dm)
@@ -538,7 +533,8 @@ OpResult deletePhoto(TDm &dm)
     const QString file = photoFile(dm);
     if (file.isEmpty() || !isFile(file))
         return OpResult::success();
-    QFile::remove(file);
+    if (!QFile::remove(file))
+        return OpResult::failure(QStringLiteral("사진 파일을 삭제할 수 없습니다: %1").arg(file));
     return setPhotoPath(dm, QString());
 }
 
@@ -555,8 +551,8 @@ OpResult findZipcodes(TDm &dm, TQuery &query, const QString &part)
     if (!query.open())
         return OpResult::storeFailure(query.lastError());
     const QStringList fields{"Zipcode", "Sido", "Gugun", "Dong", "Ri", "iland", "Bunji", "abulk"};
-    const QStringList labels{"우편번호", "시도", "시군구", "읍면동", "리", "도서", "번지",
-                             "대량발송처"};
+    const QStringList labels{"우편번호", "시도", "시군구", "읍면동",
+                             "리",       "도서", "번지",   "대량발송처"};
     for (int i = 0; i < fields.size(); ++i)
         if (TFieldInfo *f = query.fieldInfo(fields.at(i)))
             f->label = labels.at(i);

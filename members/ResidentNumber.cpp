@@ -1,6 +1,6 @@
 #include "members/ResidentNumber.h"
 
-#include "core/Routines.h"
+#include "base/Routines.h"
 
 namespace ResidentNumber {
 namespace {
@@ -68,8 +68,8 @@ Derived derive(const QString &text, int currentYear)
     d.valid = true;
     d.sex = (sexDigit == 1 || sexDigit == 3) ? QStringLiteral("남") : QStringLiteral("여");
     const QString century = sexDigit <= 2 ? QStringLiteral("19") : QStringLiteral("20");
-    d.birthDay = century + s.mid(0, 2) + QLatin1Char('-') + s.mid(2, 2) + QLatin1Char('-') +
-                 s.mid(4, 2);
+    d.birthDay =
+        century + s.mid(0, 2) + QLatin1Char('-') + s.mid(2, 2) + QLatin1Char('-') + s.mid(4, 2);
     d.birthYear = (century + s.mid(0, 2)).toInt();
     d.age = currentYear - d.birthYear + 1;
     d.masked = masked(s);

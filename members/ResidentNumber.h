@@ -24,8 +24,8 @@ struct Derived
     QString sex;      // "남" for sex digit 1 or 3, "여" for 2 or 4
     QString birthDay; // century + "YY-MM-DD" (not checked as a calendar date)
     int birthYear = 0;
-    int age = 0;      // Korean count: current year - birth year + 1
-    QString masked;   // what may be stored: the first eight characters and "******"
+    int age = 0;    // Korean count: current year - birth year + 1
+    QString masked; // what may be stored: the first eight characters and "******"
 };
 Derived derive(const QString &text, int currentYear);
 

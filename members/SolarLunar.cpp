@@ -1,6 +1,6 @@
 #include "members/SolarLunar.h"
 
-#include "core/Routines.h"
+#include "base/Routines.h"
 #include "members/LunarTable.h"
 
 #include <algorithm>

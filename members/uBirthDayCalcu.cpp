@@ -1,6 +1,6 @@
 #include "members/uBirthDayCalcu.h"
 
-#include "core/Prompter.h"
+#include "base/Prompter.h"
 #include "data/uDm.h"
 #include "members/BirthdayOps.h"
 #include "ui_uBirthDayCalcu.h"

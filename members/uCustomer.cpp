@@ -1,23 +1,23 @@
 #include "members/uCustomer.h"
 
-#include "core/AppPaths.h"
-#include "core/IniFile.h"
-#include "core/LoginState.h"
-#include "core/Prompter.h"
-#include "core/Routines.h"
-#include "core/SaleInfo.h"
+#include "base/AppPaths.h"
+#include "base/IniFile.h"
+#include "base/LoginState.h"
+#include "base/Prompter.h"
+#include "base/Routines.h"
+#include "base/SaleInfo.h"
 #include "data/uDm.h"
 #include "members/MemberOps.h"
 #include "members/uGoFind.h"
 #include "members/uGoInput.h"
-#include "uicommon/DbGrid.h"
+#include "platform/PhotoStore.h"
 #include "ui_uCustomer.h"
+#include "uicommon/DbGrid.h"
 
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMovie>
@@ -59,8 +59,7 @@ protected:
         const QVector<QVariant> row = m_members->rowValues(index.row());
         const MemberOps::RowTone tone = MemberOps::rowTone(
             row.value(m_columns.at(0)).toString(), row.value(m_columns.at(1)).toString(),
-            row.value(m_columns.at(2)).toString(), row.value(m_columns.at(3)).toDouble(),
-            *m_today);
+            row.value(m_columns.at(2)).toString(), row.value(m_columns.at(3)).toDouble(), *m_today);
         if (tone == MemberOps::RowTone::General)
             option->palette.setColor(QPalette::Text, Qt::blue);
         else if (tone == MemberOps::RowTone::Expired)
@@ -104,14 +103,13 @@ TFrmCustomer::TFrmCustomer(TDm &dm, Prompter &prompter, QWidget *parent)
     Ui::TFrmCustomer &u = *m_ui;
 
     u.DBGridCust->setDataSet(dm.DbGomast, dm.DsGomast);
-    u.DBGridCust->setColumns({"Gono",     "Name",      "NameEng",   "Juno",      "DamdangName",
-                              "Gubun",    "BirthDay",  "bEm",       "yBirthDay", "Sex",
-                              "Nai",      "Post1",     "Juso11",    "Juso12",    "Tel1",
-                              "HandPhone", "Post2",    "Juso21",    "Juso22",    "Jikup",
-                              "Company",  "Jikwi",     "Buseo",     "Tel2",      "Fax",
-                              "Chuimi",   "Email",     "Incount",   "OutPay",    "MiPay",
-                              "FirstDate", "LastDate", "StartDate", "EndDate",   "Dmyn",
-                              "Dmto",     "RacaNo",    "Cloth",     "Status",    "Jancount"});
+    u.DBGridCust->setColumns(
+        {"Gono",   "Name",      "NameEng",   "Juno",     "DamdangName", "Gubun",   "BirthDay",
+         "bEm",    "yBirthDay", "Sex",       "Nai",      "Post1",       "Juso11",  "Juso12",
+         "Tel1",   "HandPhone", "Post2",     "Juso21",   "Juso22",      "Jikup",   "Company",
+         "Jikwi",  "Buseo",     "Tel2",      "Fax",      "Chuimi",      "Email",   "Incount",
+         "OutPay", "MiPay",     "FirstDate", "LastDate", "StartDate",   "EndDate", "Dmyn",
+         "Dmto",   "RacaNo",    "Cloth",     "Status",   "Jancount"});
     u.DBGridCust->setItemDelegate(new MemberRowDelegate(dm.DbGomast, &m_todayText, this));
     u.DBGridVisit->setDataSet(dm.DbVisit, dm.DsVisit);
     u.DBGridVisit->setColumns({"InDate", "InTime", "InWeek"});
@@ -137,12 +135,24 @@ TFrmCustomer::TFrmCustomer(TDm &dm, Prompter &prompter, QWidget *parent)
 
     // the member card
     const std::pair<QWidget *, const char *> card[] = {
-        {u.edStartDate, "StartDate"}, {u.edEndDate, "EndDate"},     {u.edJancount, "Jancount"},
-        {u.edIncount, "Incount"},     {u.edJuso11, "Juso11"},       {u.edJuso12, "Juso12"},
-        {u.edOutPay, "OutPay"},       {u.memoMemo, "Memo"},         {u.edBonusJanPay, "BonusJanPay"},
-        {u.edMiPay, "MiPay"},         {u.edDamdangName, "DamdangName"}, {u.edTel1, "Tel1"},
-        {u.edHandPhone, "HandPhone"}, {u.edGubun, "Gubun"},         {u.edRacaNo, "RacaNo"},
-        {u.edBirthDay, "BirthDay"},   {u.edName, "Name"},           {u.edCloth, "Cloth"},
+        {u.edStartDate, "StartDate"},
+        {u.edEndDate, "EndDate"},
+        {u.edJancount, "Jancount"},
+        {u.edIncount, "Incount"},
+        {u.edJuso11, "Juso11"},
+        {u.edJuso12, "Juso12"},
+        {u.edOutPay, "OutPay"},
+        {u.memoMemo, "Memo"},
+        {u.edBonusJanPay, "BonusJanPay"},
+        {u.edMiPay, "MiPay"},
+        {u.edDamdangName, "DamdangName"},
+        {u.edTel1, "Tel1"},
+        {u.edHandPhone, "HandPhone"},
+        {u.edGubun, "Gubun"},
+        {u.edRacaNo, "RacaNo"},
+        {u.edBirthDay, "BirthDay"},
+        {u.edName, "Name"},
+        {u.edCloth, "Cloth"},
     };
     for (const auto &c : card)
         m_card.append({c.first, QString::fromLatin1(c.second)});
@@ -304,7 +314,7 @@ int TFrmCustomer::visitListWidth() const
 QList<DbGrid *> TFrmCustomer::grids() const
 {
     const Ui::TFrmCustomer &u = *m_ui;
-    return {u.DBGridCust, u.DBGridVisit, u.DBGridRegist, u.DBGridSales,
+    return {u.DBGridCust,    u.DBGridVisit,  u.DBGridRegist, u.DBGridSales,
             u.DBGridCoupone, u.DBGridTicket, u.DBGridLocker};
 }
 
@@ -426,14 +436,22 @@ void TFrmCustomer::memberChanged()
 
 void TFrmCustomer::showPhoto()
 {
-    const QString file = MemberOps::photoFile(m_dm);
-    QPixmap pixmap;
-    if (!file.isEmpty() && QFileInfo(file).isFile())
-        pixmap.load(file);
-    if (pixmap.isNull())
+    const QImage photo = m_dm.DbGomast->isEmpty()
+                             ? QImage()
+                             : photoStore().load(m_dm.DbGomast->text(QStringLiteral("imgpath")));
+    if (photo.isNull())
         m_ui->imgPhoto->clear();
     else
-        m_ui->imgPhoto->setPixmap(pixmap);
+        m_ui->imgPhoto->setPixmap(QPixmap::fromImage(photo));
+}
+
+PhotoStore &TFrmCustomer::photoStore()
+{
+    if (!m_photos) {
+        m_ownPhotos = std::make_unique<FilePhotoStore>(m_dm.photoFolder());
+        m_photos = m_ownPhotos.get();
+    }
+    return *m_photos;
 }
 
 void TFrmCustomer::refreshCounts()
@@ -482,11 +500,11 @@ bool TFrmCustomer::eventFilter(QObject *watched, QEvent *event)
     } else if (event->type() == QEvent::MouseButtonPress) {
         if (watched == u.lblName) {
             u.memoCid->setVisible(!u.memoCid->isVisible());
-        } else if (watched == u.imgBanner1 || watched == u.imgBanner2 ||
-                   watched == u.imgBanner3) {
-            const QString path = watched == u.imgBanner1   ? QStringLiteral("/notice/notice_List3_02.asp")
-                                 : watched == u.imgBanner2 ? QStringLiteral("/notice/notice_List3_04.asp")
-                                                           : QStringLiteral("/notice/notice_List3.asp");
+        } else if (watched == u.imgBanner1 || watched == u.imgBanner2 || watched == u.imgBanner3) {
+            const QString path =
+                watched == u.imgBanner1   ? QStringLiteral("/notice/notice_List3_02.asp")
+                : watched == u.imgBanner2 ? QStringLiteral("/notice/notice_List3_04.asp")
+                                          : QStringLiteral("/notice/notice_List3.asp");
             QString base = SaleInfo::read().Home;
             while (base.endsWith(QLatin1Char('/')))
                 base.chop(1);
@@ -548,7 +566,8 @@ void TFrmCustomer::btnInsertClick()
 {
     Busy busy(m_busy);
     QString name;
-    if (!m_prompter.input(QStringLiteral("신규고객등록"), QStringLiteral("성명을 입력하세요"), name))
+    if (!m_prompter.input(QStringLiteral("신규고객등록"), QStringLiteral("성명을 입력하세요"),
+                          name))
         return;
     if (MemberOps::locateName(m_dm, name) &&
         !m_prompter.confirm(QStringLiteral("같은 이름이 이미 있습니다.\r\r 등록하시겠습니까?")))
@@ -647,46 +666,20 @@ void TFrmCustomer::btnPhotoClick()
     TTable *g = m_dm.DbGomast;
     if (g->isEmpty())
         return;
-    const QString folder = m_dm.photoFolder();
-    QDir().mkpath(folder);
     const QString file = m_pickPhoto ? m_pickPhoto() : QString();
     if (file.isEmpty())
         return;
-    QImageReader reader(file);
-    reader.setDecideFormatFromContent(true);
-    const QByteArray format = reader.format().toLower();
-    const QImage image = reader.read();
-    if (image.isNull()) {
-        m_prompter.error(reader.errorString());
-        return;
-    }
-    m_ui->imgPhoto->setPixmap(QPixmap::fromImage(image));
     const QString name = MemberOps::photoFileName(g->text(QStringLiteral("Gono")));
-    const QString target = QDir(folder).filePath(name);
-    bool saved = false;
-    if (format == "bmp") {
-        saved = image.save(target, "JPEG");
-    } else if (format == "jpeg" || format == "jpg") {
-        // a JPEG picture is kept as it is
-        if (QFileInfo(file).absoluteFilePath() == QFileInfo(target).absoluteFilePath()) {
-            saved = true;
-        } else {
-            QFile::remove(target);
-            saved = QFile::copy(file, target);
-        }
-    } else {
-        m_prompter.info(QStringLiteral("파일을 형식이 BMP 또는 JPG 형식만 지원됩니다."));
-        showPhoto();
-        return;
+    const PhotoStore::Result stored = photoStore().importFile(file, name);
+    if (stored.outcome == PhotoStore::Result::Outcome::Unsupported)
+        m_prompter.info(stored.message);
+    else if (!stored.ok())
+        m_prompter.error(stored.message);
+    if (stored.ok()) {
+        const OpResult r = MemberOps::setPhotoPath(m_dm, name);
+        if (!r)
+            m_prompter.error(r.message);
     }
-    if (!saved) {
-        m_prompter.error(QStringLiteral("사진을 저장할 수 없습니다: %1").arg(target));
-        showPhoto();
-        return;
-    }
-    const OpResult r = MemberOps::setPhotoPath(m_dm, name);
-    if (!r)
-        m_prompter.error(r.message);
     showPhoto();
 }
 

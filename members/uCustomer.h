@@ -1,11 +1,15 @@
 #pragma once
 
+#include "uicommon/DialogRunner.h"
+
 #include <QDate>
 #include <QDialog>
 #include <QMap>
 
 #include <functional>
 #include <memory>
+
+class PhotoStore;
 
 class TDm;
 class Prompter;
@@ -59,8 +63,6 @@ public:
         EditRegistration, // 수정 on the registration list (refused for restricted staff)
     };
     using Handler = std::function<void()>;
-    // Shows a child dialog modally and returns its result; tests answer the dialogs here.
-    using DialogRunner = std::function<int(QDialog &)>;
 
     TFrmCustomer(TDm &dm, Prompter &prompter, QWidget *parent = nullptr);
     ~TFrmCustomer() override;
@@ -94,6 +96,9 @@ public:
     void setDialogRunner(DialogRunner runner) { m_runDialog = std::move(runner); }
     // the file chosen for "사진"; empty = cancelled (the file dialog by default)
     void setPhotoFilePicker(std::function<QString()> pick) { m_pickPhoto = std::move(pick); }
+    // where the member photos are kept (the photo folder on disk by default)
+    void setPhotoStore(PhotoStore *store) { m_photos = store; }
+    PhotoStore &photoStore();
     // the seller of this copy; the banners show only for one seller
     void setSellerName(const QString &name);
     QMenu *popupMenu() const { return m_popup; }
@@ -143,6 +148,8 @@ private:
     QList<Handler> m_closeSteps;
     DialogRunner m_runDialog;
     std::function<QString()> m_pickPhoto;
+    std::unique_ptr<PhotoStore> m_ownPhotos;
+    PhotoStore *m_photos = nullptr;
     QMenu *m_popup = nullptr;
     QAction *m_actSms = nullptr;
     DbGrid *m_lastGrid = nullptr;

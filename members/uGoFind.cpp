@@ -1,8 +1,8 @@
 #include "members/uGoFind.h"
 
-#include "core/AppPaths.h"
-#include "core/IniFile.h"
-#include "core/Prompter.h"
+#include "base/AppPaths.h"
+#include "base/IniFile.h"
+#include "base/Prompter.h"
 #include "data/uDm.h"
 #include "members/MemberOps.h"
 #include "ui_uGoFind.h"

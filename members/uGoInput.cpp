@@ -1,17 +1,17 @@
 #include "members/uGoInput.h"
 
-#include "core/LoginState.h"
-#include "core/Prompter.h"
-#include "core/Routines.h"
+#include "base/LoginState.h"
+#include "base/Prompter.h"
+#include "base/Routines.h"
 #include "data/uDm.h"
 #include "members/MemberOps.h"
 #include "members/ResidentNumber.h"
 #include "members/SolarLunar.h"
 #include "members/uGonoEdit.h"
 #include "members/uPostFind.h"
+#include "ui_uGoInput.h"
 #include "uicommon/FieldBinder.h"
 #include "uicommon/KeyNav.h"
-#include "ui_uGoInput.h"
 
 #include <QKeyEvent>
 #include <QTimer>
@@ -27,18 +27,42 @@ TFrmGoInput::TFrmGoInput(TDm &dm, Prompter &prompter, QWidget *parent)
     m_ui->setupUi(this);
     Ui::TFrmGoInput &u = *m_ui;
     const std::pair<QWidget *, const char *> bindings[] = {
-        {u.cbGubun, "Gubun"},         {u.edName, "Name"},         {u.edNameEng, "NameEng"},
-        {u.edTel1, "Tel1"},           {u.edHandPhone, "HandPhone"}, {u.cbSex, "Sex"},
-        {u.cbEm, "bEm"},              {u.edYBirthDay, "yBirthDay"}, {u.edNai, "Nai"},
-        {u.edPost1, "Post1"},         {u.edJuso11, "Juso11"},     {u.edJuso12, "Juso12"},
-        {u.edEmail, "Email"},         {u.edJikup, "Jikup"},       {u.edCompany, "Company"},
-        {u.edBuseo, "Buseo"},         {u.edJikwi, "Jikwi"},       {u.edTel2, "Tel2"},
-        {u.edFax, "Fax"},             {u.edPost2, "Post2"},       {u.edJuso21, "Juso21"},
-        {u.edJuso22, "Juso22"},       {u.cbDamdang, "DamdangName"}, {u.edOutPay, "OutPay"},
-        {u.edMiPay, "MiPay"},         {u.edBonusJanPay, "BonusJanPay"}, {u.edIncount, "Incount"},
-        {u.edFirstDate, "FirstDate"}, {u.edLastDate, "LastDate"}, {u.cbDmto, "Dmto"},
-        {u.cbDmyn, "Dmyn"},           {u.edStartTime, "StartTime"}, {u.edEndTime, "EndTime"},
-        {u.edOutcount, "Outcount"},   {u.edJancount, "Jancount"}, {u.edChuimi, "Chuimi"},
+        {u.cbGubun, "Gubun"},
+        {u.edName, "Name"},
+        {u.edNameEng, "NameEng"},
+        {u.edTel1, "Tel1"},
+        {u.edHandPhone, "HandPhone"},
+        {u.cbSex, "Sex"},
+        {u.cbEm, "bEm"},
+        {u.edYBirthDay, "yBirthDay"},
+        {u.edNai, "Nai"},
+        {u.edPost1, "Post1"},
+        {u.edJuso11, "Juso11"},
+        {u.edJuso12, "Juso12"},
+        {u.edEmail, "Email"},
+        {u.edJikup, "Jikup"},
+        {u.edCompany, "Company"},
+        {u.edBuseo, "Buseo"},
+        {u.edJikwi, "Jikwi"},
+        {u.edTel2, "Tel2"},
+        {u.edFax, "Fax"},
+        {u.edPost2, "Post2"},
+        {u.edJuso21, "Juso21"},
+        {u.edJuso22, "Juso22"},
+        {u.cbDamdang, "DamdangName"},
+        {u.edOutPay, "OutPay"},
+        {u.edMiPay, "MiPay"},
+        {u.edBonusJanPay, "BonusJanPay"},
+        {u.edIncount, "Incount"},
+        {u.edFirstDate, "FirstDate"},
+        {u.edLastDate, "LastDate"},
+        {u.cbDmto, "Dmto"},
+        {u.cbDmyn, "Dmyn"},
+        {u.edStartTime, "StartTime"},
+        {u.edEndTime, "EndTime"},
+        {u.edOutcount, "Outcount"},
+        {u.edJancount, "Jancount"},
+        {u.edChuimi, "Chuimi"},
         {u.DBMemo, "Memo"},
     };
     for (const auto &b : bindings)
@@ -197,8 +221,7 @@ void TFrmGoInput::JunoChange(const QString &text)
 
 void TFrmGoInput::JunoExit()
 {
-    const ResidentNumber::Derived d =
-        ResidentNumber::derive(m_ui->edJuno->text(), m_today.year());
+    const ResidentNumber::Derived d = ResidentNumber::derive(m_ui->edJuno->text(), m_today.year());
     if (!d.valid)
         return;
     m_ui->cbSex->setCurrentIndex(m_ui->cbSex->findText(d.sex));
@@ -217,8 +240,7 @@ void TFrmGoInput::cbEmChange()
     const QString thisYear = ThisYearBirthday(birthDay, m_ui->cbEm->currentText(), m_today);
     if (!thisYear.isEmpty())
         m_ui->edYBirthDay->setText(thisYear);
-    m_ui->edNai->setText(
-        QString::number(m_today.year() - birthDay.trimmed().left(4).toInt() + 1));
+    m_ui->edNai->setText(QString::number(m_today.year() - birthDay.trimmed().left(4).toInt() + 1));
 }
 
 void TFrmGoInput::zipEnter(bool home)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "uicommon/DialogRunner.h"
+
 #include <QDate>
 #include <QDialog>
 
@@ -29,9 +31,6 @@ class TFrmGoInput : public QDialog
 {
     Q_OBJECT
 public:
-    // Shows a child dialog modally and returns its result; tests answer the dialogs here.
-    using DialogRunner = std::function<int(QDialog &)>;
-
     TFrmGoInput(TDm &dm, Prompter &prompter, QWidget *parent = nullptr);
     ~TFrmGoInput() override;
 

@@ -1,6 +1,6 @@
 #include "members/uGonoEdit.h"
 
-#include "core/Prompter.h"
+#include "base/Prompter.h"
 #include "data/uDm.h"
 #include "members/MemberOps.h"
 #include "ui_uGonoEdit.h"

@@ -1,6 +1,6 @@
 #include "members/uPostFind.h"
 
-#include "core/Prompter.h"
+#include "base/Prompter.h"
 #include "data/uDm.h"
 #include "ui_uPostFind.h"
 

@@ -1,6 +1,6 @@
 #include "platform/Sound.h"
 
-#include "core/AppPaths.h"
+#include "base/AppPaths.h"
 
 #include <QAudioOutput>
 #include <QFileInfo>

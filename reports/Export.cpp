@@ -1,6 +1,6 @@
 #include "reports/Export.h"
 
-#include "core/Routines.h"
+#include "base/Routines.h"
 #include "data/TDataSet.h"
 #include "reports/ExportCsv.h"
 #include "reports/ExportHtml.h"

@@ -1,6 +1,6 @@
 #include "reports/ExportRtf.h"
 
-#include "data/Cp949.h"
+#include "base/Cp949.h"
 
 #include <QSaveFile>
 

@@ -1,6 +1,6 @@
 #include "reports/ReportCatalogue.h"
 
-#include "core/Routines.h"
+#include "base/Routines.h"
 #include "data/Schema.h"
 #include "data/SqlText.h"
 #include "data/uDm.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "uicommon/DialogRunner.h"
+
 #include "reports/TMyCollection.h"
 
 #include <QDialog>
@@ -42,8 +44,6 @@ public:
         Label,   // "우편라벨 인쇄"
     };
     using SendHandler = std::function<void(TFrmAnalyze &)>;
-    // Shows a child dialog modally and returns its result; tests answer the dialogs here.
-    using DialogRunner = std::function<int(QDialog &)>;
     // Asks for the export file: false on cancel; the chosen name and type (an index into
     // ExportFormats()).
     using SaveDialog = std::function<bool(QString &fileName, int &typeIndex)>;

@@ -1,6 +1,6 @@
 #include "reports/uSelectDate.h"
 
-#include "core/Routines.h"
+#include "base/Routines.h"
 #include "ui_uSelectDate.h"
 
 #include <QCalendarWidget>

@@ -1,6 +1,6 @@
 #include "reports/uSelectDateProgram.h"
 
-#include "core/Routines.h"
+#include "base/Routines.h"
 #include "data/uDm.h"
 #include "reports/uSelectDate.h"
 #include "ui_uSelectDateProgram.h"

@@ -1,7 +1,7 @@
 #include "sales/DayTicket.h"
 
-#include "core/Routines.h"
-#include "data/DisplayFormat.h"
+#include "base/DisplayFormat.h"
+#include "base/Routines.h"
 #include "data/uDm.h"
 
 namespace DayTicket {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/OpResult.h"
+#include "base/OpResult.h"
 
 #include <QDate>
 #include <QDateTime>

@@ -1,6 +1,6 @@
 #include "sales/GoodsSale.h"
 
-#include "core/Routines.h"
+#include "base/Routines.h"
 #include "data/uDm.h"
 #include "sales/Payment.h"
 
@@ -76,15 +76,13 @@ OpResult PostGoodsSale(TDm &dm, const GoodsSaleInput &input, const QTime &now, d
     row->setNum(QStringLiteral("MiPay"), input.miPay);
     row->setText(QStringLiteral("PayGubun"), input.payKind);
     row->setNum(QStringLiteral("Point"), earned);
+    const MemberEffect::Amounts posted = GoodsSale::Effect.amountsOf(*row);
     if (!row->post())
         return OpResult::failure(row->lastError());
 
     if (!member->edit())
         return OpResult::failure(member->lastError());
-    member->setNum(QStringLiteral("OutPay"), member->num(QStringLiteral("OutPay")) + input.outPay);
-    member->setNum(QStringLiteral("MiPay"), member->num(QStringLiteral("MiPay")) + input.miPay);
-    member->setNum(QStringLiteral("BonusJanPay"),
-                   member->num(QStringLiteral("BonusJanPay")) + earned);
+    GoodsSale::Effect.apply(*member, posted, MemberEffect::Direction::Forward);
     if (!member->post())
         return OpResult::failure(member->lastError());
 

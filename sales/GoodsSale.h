@@ -1,6 +1,7 @@
 #pragma once
 
-#include "core/OpResult.h"
+#include "base/OpResult.h"
+#include "members/MemberEffect.h"
 #include "sales/PayKind.h"
 
 #include <QDate>
@@ -26,6 +27,10 @@ struct GoodsSaleInput
 
 namespace GoodsSale {
 inline const QString RowKind = QStringLiteral("매출");
+// What a goods sale does to the member: its amount to the sales total, its balance to the
+// amount owed, its points to the points.
+inline const MemberEffect Effect{
+    {"OutPay", "OutPay"}, {"MiPay", "MiPay"}, {"BonusJanPay", "Point"}};
 inline const QString PriceNotNumber = QStringLiteral("단가를 숫자로 입력하세요.");
 inline const QString QuantityNotNumber = QStringLiteral("수량을 숫자로 입력하세요.");
 inline const QString AmountNotNumber = QStringLiteral("금액을 숫자로 입력하세요.");

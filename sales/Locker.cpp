@@ -1,6 +1,6 @@
 #include "sales/Locker.h"
 
-#include "core/Routines.h"
+#include "base/Routines.h"
 #include "data/uDm.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "sales/Payment.h"
 
-#include "core/Routines.h"
+#include "base/Routines.h"
 #include "data/uDm.h"
 
 OpResult PostPayment(TDm &dm, const PaymentInput &input, const QDate &today, const QTime &now)
@@ -32,16 +32,14 @@ OpResult PostPayment(TDm &dm, const PaymentInput &input, const QDate &today, con
     row->setNum(QStringLiteral("Point"), fromPoints ? -paid : 0.0);
     for (const char *zero : {"Danga", "su", "OutPay", "MiPay"})
         row->setNum(QString::fromLatin1(zero), 0.0);
+    const MemberEffect::Amounts posted = Payment::Effect.amountsOf(*row);
     if (!row->post())
         return OpResult::failure(row->lastError());
 
     if (!member->edit())
         return OpResult::failure(member->lastError());
-    member->setNum(QStringLiteral("MiPay"), member->num(QStringLiteral("MiPay")) - paid);
+    Payment::Effect.apply(*member, posted, MemberEffect::Direction::Forward);
     member->setText(QStringLiteral("LastDate"), DateText(today));
-    if (fromPoints)
-        member->setNum(QStringLiteral("BonusJanPay"),
-                       member->num(QStringLiteral("BonusJanPay")) - paid);
     if (!member->post())
         return OpResult::failure(member->lastError());
 

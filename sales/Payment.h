@@ -1,6 +1,7 @@
 #pragma once
 
-#include "core/OpResult.h"
+#include "base/OpResult.h"
+#include "members/MemberEffect.h"
 #include "sales/PayKind.h"
 
 #include <QDate>
@@ -13,14 +14,17 @@ class TDm;
 // registration or sale: only the member's running amount owed goes down.
 struct PaymentInput
 {
-    QString payDate;                          // "입금일", "YYYY-MM-DD"
-    QString description;                      // "내용"
-    double amount = 0;                        // "금액"
-    QString payKind = PayKind::Cash;          // "현금", "신용카드" or "적립금"
+    QString payDate;                 // "입금일", "YYYY-MM-DD"
+    QString description;             // "내용"
+    double amount = 0;               // "금액"
+    QString payKind = PayKind::Cash; // "현금", "신용카드" or "적립금"
 };
 
 namespace Payment {
 inline const QString RowKind = QStringLiteral("입금");
+// What a payment does to the member: the amount paid off what is owed, and points spent
+// (a payment from points carries them as negative points) off the points.
+inline const MemberEffect Effect{{"MiPay", "InPay", -1}, {"BonusJanPay", "Point"}};
 inline const QString NoMember = QStringLiteral("선택된 회원이 없습니다.");
 inline const QString AmountNotNumber = QStringLiteral("금액을 숫자로 입력하세요.");
 } // namespace Payment

@@ -1,7 +1,7 @@
 #include "sales/Registration.h"
 
-#include "core/LoginState.h"
-#include "core/Routines.h"
+#include "base/LoginState.h"
+#include "base/Routines.h"
 #include "data/uDm.h"
 
 namespace {
@@ -122,16 +122,14 @@ OpResult postRegistration(TDm &dm, const RegistryDraft &draft, const QDate &toda
     if (!tx.isOpen())
         return OpResult::failure(dm.Database.lastError());
 
-    double oldOutPay = 0;
-    double oldMiPay = 0;
+    // the amounts as stored: the change against them keeps the member's totals true
+    MemberEffect::Amounts stored;
     if (draft.rowId >= 0) {
         if (!r->gotoRowId(draft.rowId))
             return OpResult::failure(QStringLiteral("수정할 등록 내용이 없습니다."));
         if (!r->edit())
             return OpResult::storeFailure(r->lastError());
-        // the amounts as stored: the change against them keeps the member's totals true
-        oldOutPay = r->num(QStringLiteral("Outpay"));
-        oldMiPay = r->num(QStringLiteral("MiPay"));
+        stored = RegistrationEffect.amountsOf(*r);
     } else if (!r->append()) {
         return OpResult::storeFailure(r->lastError());
     }
@@ -159,6 +157,7 @@ OpResult postRegistration(TDm &dm, const RegistryDraft &draft, const QDate &toda
     r->setNum(QStringLiteral("InPay"), draft.inPay);
     r->setNum(QStringLiteral("MiPay"), draft.miPay);
     r->setText(QStringLiteral("PayGubun"), draft.payGubun);
+    const MemberEffect::Amounts posted = RegistrationEffect.amountsOf(*r);
     if (!r->post())
         return OpResult::storeFailure(r->lastError());
 
@@ -190,9 +189,8 @@ OpResult postRegistration(TDm &dm, const RegistryDraft &draft, const QDate &toda
     g->setText(QStringLiteral("Status"), sDay <= todayText && todayText <= eDay
                                              ? QStringLiteral("True")
                                              : QStringLiteral("False"));
-    g->setNum(QStringLiteral("OutPay"),
-              g->num(QStringLiteral("OutPay")) + draft.outPay - oldOutPay);
-    g->setNum(QStringLiteral("MiPay"), g->num(QStringLiteral("MiPay")) + draft.miPay - oldMiPay);
+    RegistrationEffect.apply(*g, stored, MemberEffect::Direction::Backward);
+    RegistrationEffect.apply(*g, posted, MemberEffect::Direction::Forward);
     if (!g->post())
         return OpResult::storeFailure(g->lastError());
 
@@ -237,16 +235,14 @@ OpResult postCouponSale(TDm &dm, const CouponDraft &draft, const QDateTime &now)
     s->setNum(QStringLiteral("OutPay"), draft.outPay);
     s->setInteger(QStringLiteral("Cnt"), draft.cnt);
     s->setText(QStringLiteral("PayGubun"), draft.payGubun);
+    const MemberEffect::Amounts posted = CouponSaleEffect.amountsOf(*s);
     if (!s->post())
         return OpResult::storeFailure(s->lastError());
 
     if (!g->edit())
         return OpResult::storeFailure(g->lastError());
-    g->setNum(QStringLiteral("OutPay"), g->num(QStringLiteral("OutPay")) + draft.outPay);
-    g->setNum(QStringLiteral("Outcount"), g->num(QStringLiteral("Outcount")) + double(draft.cnt));
-    const double left = g->num(QStringLiteral("Jancount")) + double(draft.cnt);
-    g->setNum(QStringLiteral("Jancount"), left);
-    if (left > 0)
+    CouponSaleEffect.apply(*g, posted, MemberEffect::Direction::Forward);
+    if (g->num(QStringLiteral("Jancount")) > 0)
         g->setText(QStringLiteral("Status"), QStringLiteral("True"));
     if (!g->post())
         return OpResult::storeFailure(g->lastError());

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "core/OpResult.h"
+#include "base/OpResult.h"
+#include "members/MemberEffect.h"
 #include "sales/PayKind.h"
 
 #include <QDate>
@@ -64,6 +65,9 @@ QString proposedEndDate(const QString &startDate, int months);
 // ended by today; adds the change of amount and balance to the member's totals. Invalid
 // dates are refused with the dialog's messages and nothing is written.
 OpResult postRegistration(TDm &dm, const RegistryDraft &draft, const QDate &today);
+// What a registration does to the member: its amount to the sales total, its balance owed to
+// the amount owed. An edit takes the stored row back and puts the edited one in.
+inline const MemberEffect RegistrationEffect{{"OutPay", "Outpay"}, {"MiPay", "MiPay"}};
 
 // A coupon sale as the dialog edits it.
 struct CouponDraft
@@ -81,6 +85,10 @@ CouponDraft newCouponDraft(TDm &dm, const QDate &today);
 // Posts the Inout3 row (with weekday letter and the posting time "hh:mm") and adds its
 // amount and uses to the member; a member with uses left becomes admissible ("True").
 OpResult postCouponSale(TDm &dm, const CouponDraft &draft, const QDateTime &now);
+// What a coupon sale does to the member: its amount to the sales total, its uses to the uses
+// bought and to the uses left.
+inline const MemberEffect CouponSaleEffect{
+    {"OutPay", "OutPay"}, {"Outcount", "Cnt"}, {"Jancount", "Cnt"}};
 
 // Refusal of a registration edit for the restricted level; success otherwise.
 OpResult mayEditRegistration(const QString &loginLevel);

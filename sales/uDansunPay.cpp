@@ -1,9 +1,10 @@
 #include "sales/uDansunPay.h"
 
-#include "core/Prompter.h"
-#include "core/Routines.h"
+#include "base/Prompter.h"
+#include "base/Routines.h"
 #include "data/uDm.h"
 #include "ui_uDansunPay.h"
+#include "uicommon/AmountField.h"
 #include "uicommon/KeyNav.h"
 
 #include <QKeyEvent>
@@ -49,7 +50,7 @@ TFrmDansunPay::TFrmDansunPay(TDm &dm, Prompter &prompter, QWidget *parent)
 
 TFrmDansunPay::~TFrmDansunPay() = default;
 
-void TFrmDansunPay::setClock(SalesClock clock)
+void TFrmDansunPay::setClock(Clock clock)
 {
     m_clock = std::move(clock);
     m_ui->dtDate->setDate(m_clock().date());

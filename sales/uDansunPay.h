@@ -1,7 +1,8 @@
 #pragma once
 
+#include "base/Clock.h"
 #include "sales/GoodsSale.h"
-#include "sales/uSalesCommands.h"
+#include "uicommon/DialogRunner.h"
 
 #include <QDialog>
 
@@ -25,7 +26,7 @@ public:
     ~TFrmDansunPay() override;
 
     Ui::TFrmDansunPay *ui() const { return m_ui.get(); }
-    void setClock(SalesClock clock);
+    void setClock(Clock clock);
 
     // Enter or double-click in the catalogue
     void pickProduct();
@@ -39,7 +40,7 @@ private:
     std::unique_ptr<Ui::TFrmDansunPay> m_ui;
     TDm &m_dm;
     Prompter &m_prompter;
-    SalesClock m_clock;
+    Clock m_clock;
     AmountField *m_danga = nullptr;
     AmountField *m_su = nullptr;
     AmountField *m_outPay = nullptr;

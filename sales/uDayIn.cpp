@@ -1,12 +1,12 @@
 #include "sales/uDayIn.h"
 
-#include "core/Prompter.h"
+#include "base/Prompter.h"
 #include "data/uDm.h"
+#include "platform/Printer.h"
 #include "sales/uDayInPrint.h"
 #include "ui_uDayIn.h"
 
 #include <QKeyEvent>
-#include <QPrinter>
 
 namespace {
 QString &outputFile()
@@ -57,7 +57,7 @@ void TFrmDayIn::btnSellClick()
         return;
     const DayTicketInput sale = DayTicket::fromCatalogue(*m_dm.DbTicket);
     TFrmDayInPrint dlg(m_dm, m_prompter, sale, m_clock(), this);
-    if ((m_run ? m_run(dlg) : dlg.exec()) != QDialog::Accepted)
+    if (RunDialog(m_run, dlg) != QDialog::Accepted)
         return; // another ticket may be chosen
     m_sold = true;
     if (DayTicket::printsTicket(m_dm))
@@ -67,12 +67,7 @@ void TFrmDayIn::btnSellClick()
 
 void TFrmDayIn::printTicket(const DayTicketInput &sale)
 {
-    QPrinter printer(QPrinter::HighResolution);
-    if (!outputFile().isEmpty()) {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(outputFile());
-    }
-    printer.setDocName(QStringLiteral("일일 입장권"));
+    PaperPrinter printer(outputFile());
     const QList<TicketLine> lines =
         DayTicket::ticketLines(sale, m_dm.DbUser->text(QStringLiteral("Sangho")), m_clock());
     // the sale stands whatever happens to the paper

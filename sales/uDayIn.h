@@ -1,7 +1,8 @@
 #pragma once
 
+#include "base/Clock.h"
 #include "sales/DayTicket.h"
-#include "sales/uSalesCommands.h"
+#include "uicommon/DialogRunner.h"
 
 #include <QDialog>
 
@@ -25,9 +26,9 @@ public:
     ~TFrmDayIn() override;
 
     Ui::TFrmDayIn *ui() const { return m_ui.get(); }
-    void setClock(SalesClock clock) { m_clock = std::move(clock); }
+    void setClock(Clock clock) { m_clock = std::move(clock); }
     // how the quantity dialog is shown (QDialog::exec by default)
-    void setDialogRunner(SalesDialogRunner run) { m_run = std::move(run); }
+    void setDialogRunner(DialogRunner run) { m_run = std::move(run); }
     bool sold() const { return m_sold; }
 
     // "판매", Enter or double-click: the current ticket of the catalogue
@@ -43,7 +44,7 @@ private:
     std::unique_ptr<Ui::TFrmDayIn> m_ui;
     TDm &m_dm;
     Prompter &m_prompter;
-    SalesClock m_clock;
-    SalesDialogRunner m_run;
+    Clock m_clock;
+    DialogRunner m_run;
     bool m_sold = false;
 };

@@ -1,13 +1,11 @@
 #include "sales/uDayInPrint.h"
 
-#include "core/Prompter.h"
+#include "base/Prompter.h"
 #include "data/uDm.h"
+#include "platform/Printer.h"
 #include "ui_uDayInPrint.h"
+#include "uicommon/AmountField.h"
 #include "uicommon/KeyNav.h"
-
-#include <QFontMetricsF>
-#include <QPainter>
-#include <QPrinter>
 
 TFrmDayInPrint::TFrmDayInPrint(TDm &dm, Prompter &prompter, const DayTicketInput &sale,
                                const QDateTime &startedAt, QWidget *parent)
@@ -72,32 +70,22 @@ void TFrmDayInPrint::btnOkClick()
     accept();
 }
 
-bool PrintDayTicket(QPrinter &printer, const QList<TicketLine> &lines)
+bool PrintDayTicket(Printer &printer, const QList<TicketLine> &lines)
 {
-    // coordinates from the paper's corner, not from the printable area
-    printer.setFullPage(true);
-    QPainter painter;
-    if (!painter.begin(&printer))
+    // the receipt printer's own paper; the lines count in 0.1 mm, y upwards from the top edge
+    PrintPage page;
+    page.paperMm = QSizeF();
+    page.docName = QStringLiteral("일일 입장권");
+    if (!printer.begin(page))
         return false;
-    painter.save();
-    // one unit is 0.1 mm; the lines count y upwards (negative below the top edge)
-    const double unit = printer.resolution() / 254.0;
-    painter.scale(unit, unit);
-    painter.setPen(Qt::black);
     for (const TicketLine &line : lines) {
-        QFont font(DayTicket::FontFamily);
-        font.setStyleHint(QFont::TypeWriter);
-        font.setPixelSize(line.height);
-        // the height is that of the whole character cell, as the printer's fonts take it;
-        // a pixel size is in the painter's units (0.1 mm here)
-        const double cell = QFontMetricsF(font, &printer).height();
-        if (cell > 0)
-            font.setPixelSize(qMax(1, qRound(line.height * line.height / cell)));
-        painter.setFont(font);
-        const QFontMetricsF fm(font, &printer);
-        const double top = -line.y;
-        painter.drawText(QPointF(line.x, top + fm.ascent()), line.text);
+        PrintFont font;
+        font.family = DayTicket::FontFamily;
+        font.cellHeightMm = line.height / 10.0;
+        printer.setFont(font);
+        const QSizeF size = printer.textSize(line.text);
+        printer.text(QRectF(line.x / 10.0, -line.y / 10.0, size.width() + 1, size.height()),
+                     line.text, Qt::AlignLeft | Qt::AlignTop);
     }
-    painter.restore();
-    return painter.end();
+    return printer.end();
 }

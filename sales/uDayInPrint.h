@@ -1,7 +1,8 @@
 #pragma once
 
+#include "base/Clock.h"
 #include "sales/DayTicket.h"
-#include "sales/uSalesCommands.h"
+#include "uicommon/DialogRunner.h"
 
 #include <QDialog>
 
@@ -10,7 +11,7 @@
 class TDm;
 class Prompter;
 class AmountField;
-class QPrinter;
+class Printer;
 
 namespace Ui {
 class TFrmDayInPrint;
@@ -48,4 +49,4 @@ private:
 
 // Prints the ticket on `printer` as one document, in units of 0.1 mm counted from the
 // paper's top-left corner. False when the printer cannot be opened.
-bool PrintDayTicket(QPrinter &printer, const QList<TicketLine> &lines);
+bool PrintDayTicket(Printer &printer, const QList<TicketLine> &lines);

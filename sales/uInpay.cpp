@@ -1,10 +1,11 @@
 #include "sales/uInpay.h"
 
-#include "core/Prompter.h"
-#include "core/Routines.h"
+#include "base/Prompter.h"
+#include "base/Routines.h"
 #include "data/uDm.h"
 #include "sales/Payment.h"
 #include "ui_uInpay.h"
+#include "uicommon/AmountField.h"
 #include "uicommon/KeyNav.h"
 
 TFrmInpay::TFrmInpay(TDm &dm, Prompter &prompter, QWidget *parent)
@@ -29,7 +30,7 @@ TFrmInpay::TFrmInpay(TDm &dm, Prompter &prompter, QWidget *parent)
 
 TFrmInpay::~TFrmInpay() = default;
 
-void TFrmInpay::setClock(SalesClock clock)
+void TFrmInpay::setClock(Clock clock)
 {
     m_clock = std::move(clock);
     m_ui->dtDate->setDate(m_clock().date());

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "sales/uSalesCommands.h"
+#include "base/Clock.h"
+#include "uicommon/DialogRunner.h"
 
 #include <QDialog>
 
@@ -25,13 +26,13 @@ public:
 
     Ui::TFrmInpay *ui() const { return m_ui.get(); }
     // the clock; the payment date shows its day
-    void setClock(SalesClock clock);
+    void setClock(Clock clock);
     void btnOkClick();
 
 private:
     std::unique_ptr<Ui::TFrmInpay> m_ui;
     TDm &m_dm;
     Prompter &m_prompter;
-    SalesClock m_clock;
+    Clock m_clock;
     AmountField *m_amount = nullptr;
 };

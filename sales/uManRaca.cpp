@@ -1,7 +1,8 @@
 #include "sales/uManRaca.h"
 
-#include "core/Prompter.h"
+#include "base/Prompter.h"
 #include "ui_uManRaca.h"
+#include "uicommon/AmountField.h"
 #include "uicommon/KeyNav.h"
 
 TFrmManRaca::TFrmManRaca(TDm &dm, Prompter &prompter, const LockerEntry &entry, QWidget *parent)

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "base/Clock.h"
 #include "sales/Locker.h"
-#include "sales/uSalesCommands.h"
+#include "uicommon/DialogRunner.h"
 
 #include <QDialog>
 
@@ -26,7 +27,7 @@ public:
     ~TFrmManRaca() override;
 
     Ui::TFrmManRaca *ui() const { return m_ui.get(); }
-    void setClock(SalesClock clock) { m_clock = std::move(clock); }
+    void setClock(Clock clock) { m_clock = std::move(clock); }
     LockerEntry::Mode mode() const { return m_entry.mode; }
 
     // "부여" or "회수"
@@ -43,7 +44,7 @@ private:
     TDm &m_dm;
     Prompter &m_prompter;
     LockerEntry m_entry;
-    SalesClock m_clock;
+    Clock m_clock;
     AmountField *m_pay = nullptr;
     AmountField *m_prePay = nullptr;
 };

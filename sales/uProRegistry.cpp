@@ -2,8 +2,8 @@
 
 #include "ui_uProRegistry.h"
 
-#include "core/Prompter.h"
-#include "core/Routines.h"
+#include "base/Prompter.h"
+#include "base/Routines.h"
 #include "data/uDm.h"
 #include "uicommon/DbGrid.h"
 #include "uicommon/KeyNav.h"
@@ -145,12 +145,10 @@ void TFrmProRegistry::btnOkClick()
     gatherFields();
     const OpResult r = postRegistration(m_dm, m_draft, m_today);
     if (!r) {
-        const bool dates =
-            !IsDateText(m_draft.startDate) || !IsDateText(m_draft.endDate);
+        const bool dates = !IsDateText(m_draft.startDate) || !IsDateText(m_draft.endDate);
         if (dates) {
             m_prompter.warning(r.message);
-            (IsDateText(m_draft.startDate) ? m_ui->edtEndDate : m_ui->edtStartDate)
-                ->setFocus();
+            (IsDateText(m_draft.startDate) ? m_ui->edtEndDate : m_ui->edtStartDate)->setFocus();
         } else {
             m_prompter.error(r.message);
         }

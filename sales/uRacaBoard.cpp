@@ -1,6 +1,6 @@
 #include "sales/uRacaBoard.h"
 
-#include "core/Prompter.h"
+#include "base/Prompter.h"
 #include "sales/Locker.h"
 #include "sales/uManRaca.h"
 
@@ -137,7 +137,7 @@ bool TRacaBoard::cellDoubleClick(int row, int column)
     }
     TFrmManRaca dlg(m_dm, m_prompter, entry, this);
     dlg.setClock(m_clock);
-    const bool changed = (m_run ? m_run(dlg) : dlg.exec()) == QDialog::Accepted;
+    const bool changed = RunDialog(m_run, dlg) == QDialog::Accepted;
     showPage(m_page);
     if (changed)
         emit lockersChanged();

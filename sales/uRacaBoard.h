@@ -1,6 +1,7 @@
 #pragma once
 
-#include "sales/uSalesCommands.h"
+#include "base/Clock.h"
+#include "uicommon/DialogRunner.h"
 
 #include <QWidget>
 
@@ -33,9 +34,9 @@ public:
     QPushButton *btnPrev() const { return m_btnPrev; }
     QPushButton *btnNext() const { return m_btnNext; }
 
-    void setClock(SalesClock clock) { m_clock = std::move(clock); }
+    void setClock(Clock clock) { m_clock = std::move(clock); }
     // how the locker dialog is shown (QDialog::exec by default)
-    void setDialogRunner(SalesDialogRunner run) { m_run = std::move(run); }
+    void setDialogRunner(DialogRunner run) { m_run = std::move(run); }
 
     void btnCreateClick();
     void btnResetClick();
@@ -54,8 +55,8 @@ private:
 
     TDm &m_dm;
     Prompter &m_prompter;
-    SalesClock m_clock;
-    SalesDialogRunner m_run;
+    Clock m_clock;
+    DialogRunner m_run;
     int m_page = 0;
     QTableWidget *m_grid = nullptr;
     QPushButton *m_btnCreate = nullptr;

@@ -2,8 +2,8 @@
 
 #include "ui_uRegistry2.h"
 
-#include "core/Prompter.h"
-#include "core/Routines.h"
+#include "base/Prompter.h"
+#include "base/Routines.h"
 #include "uicommon/KeyNav.h"
 
 #include <QEvent>
@@ -14,7 +14,7 @@ TFrmRegistry2::TFrmRegistry2(TDm &dm, Prompter &prompter, const CouponDraft &dra
     , m_dm(dm)
     , m_prompter(prompter)
     , m_draft(draft)
-    , m_clock([] { return QDateTime::currentDateTime(); })
+    , m_clock(systemClock())
 {
     m_ui->setupUi(this);
     m_ui->edtGono->setText(draft.gono);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/Clock.h"
 #include "sales/Registration.h"
 
 #include <QDialog>
@@ -27,7 +28,7 @@ public:
     Ui::TFrmRegistry2 *ui() const { return m_ui.get(); }
     const CouponDraft &draft() const { return m_draft; }
     // the clock of the posting time (the system clock by default)
-    void setClock(std::function<QDateTime()> clock) { m_clock = std::move(clock); }
+    void setClock(Clock clock) { m_clock = std::move(clock); }
 
     void btnOkClick();
     void btnCancelClick();
@@ -40,5 +41,5 @@ private:
     TDm &m_dm;
     Prompter &m_prompter;
     CouponDraft m_draft;
-    std::function<QDateTime()> m_clock;
+    Clock m_clock;
 };

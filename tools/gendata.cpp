@@ -4,8 +4,8 @@
 // step, then filled with the raw SQLite API in one transaction per table.
 //
 //   fit_gendata PROGRAM-FOLDER [members visits goods registrations]
-#include "core/AppPaths.h"
-#include "core/Routines.h"
+#include "base/AppPaths.h"
+#include "base/Routines.h"
 #include "data/DbCreate.h"
 #include "data/SqlText.h"
 #include "data/StoreConfig.h"
@@ -101,8 +101,10 @@ int main(int argc, char *argv[])
     const char *tables[] = {"Gomast", "Visit", "Inout", "Registry", "Inout2", "Inout3", "RacaUsed"};
     for (const char *t : tables) {
         sqlite3_stmt *s = nullptr;
-        sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE type='index' AND tbl_name=? "
-                               "AND sql IS NOT NULL", -1, &s, nullptr);
+        sqlite3_prepare_v2(db,
+                           "SELECT name FROM sqlite_master WHERE type='index' AND tbl_name=? "
+                           "AND sql IS NOT NULL",
+                           -1, &s, nullptr);
         sqlite3_bind_text(s, 1, t, -1, SQLITE_STATIC);
         QStringList names;
         while (sqlite3_step(s) == SQLITE_ROW)
@@ -178,8 +180,10 @@ int main(int argc, char *argv[])
             s.text(2, names.at(m));
             s.text(3, DateText(d));
             s.text(4, MonthText(d));
-            s.text(5, QStringLiteral("%1:%2:%3").arg(6 + pick(16), 2, 10, QLatin1Char('0'))
-                          .arg(pick(60), 2, 10, QLatin1Char('0')).arg(pick(60), 2, 10, QLatin1Char('0')));
+            s.text(5, QStringLiteral("%1:%2:%3")
+                          .arg(6 + pick(16), 2, 10, QLatin1Char('0'))
+                          .arg(pick(60), 2, 10, QLatin1Char('0'))
+                          .arg(pick(60), 2, 10, QLatin1Char('0')));
             s.text(6, QString::fromUtf8(kWeek[d.dayOfWeek() % 7]));
             s.step();
         }
@@ -205,7 +209,9 @@ int main(int argc, char *argv[])
             s.text(2, DateText(d));
             s.text(3, MonthText(d));
             s.text(4, QString::fromUtf8(kWeek[d.dayOfWeek() % 7]));
-            s.text(5, QStringLiteral("%1:%2").arg(6 + pick(16), 2, 10, QLatin1Char('0')).arg(pick(60), 2, 10, QLatin1Char('0')));
+            s.text(5, QStringLiteral("%1:%2")
+                          .arg(6 + pick(16), 2, 10, QLatin1Char('0'))
+                          .arg(pick(60), 2, 10, QLatin1Char('0')));
             s.text(6, gono(m + 1));
             s.text(7, names.at(m));
             s.text(8, QStringLiteral("%1").arg(1 + pick(30), 4, 10, QLatin1Char('0')));

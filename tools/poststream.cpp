@@ -1,7 +1,7 @@
 // Posts Visit rows to a data folder one at a time and prints the identity of each row once
 // its post has returned, so that a test can kill the process at any moment and check that
 // every acknowledged row is on disk.
-#include "core/AppPaths.h"
+#include "base/AppPaths.h"
 #include "data/DbCreate.h"
 #include "data/StoreConfig.h"
 #include "data/uDm.h"

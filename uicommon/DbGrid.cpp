@@ -1,6 +1,6 @@
 #include "uicommon/DbGrid.h"
 
-#include "core/IniFile.h"
+#include "base/IniFile.h"
 #include "data/TDataSet.h"
 #include "data/TDataSetModel.h"
 
@@ -97,7 +97,7 @@ void DbGrid::followDataSet()
     }
     const QModelIndex target = m_model->index(row, col);
     selectionModel()->setCurrentIndex(target, QItemSelectionModel::ClearAndSelect |
-                                                   QItemSelectionModel::Rows);
+                                                  QItemSelectionModel::Rows);
     scrollTo(target);
     m_syncing = false;
 }

@@ -1,7 +1,7 @@
 #include "uicommon/FieldBinder.h"
 
-#include "core/Routines.h"
-#include "data/Cp949.h"
+#include "base/Cp949.h"
+#include "base/Routines.h"
 #include "data/TTable.h"
 
 #include <QCheckBox>
@@ -82,8 +82,8 @@ bool FieldBinder::storeBinding(const Binding &b)
     if (!w)
         return true;
     const TFieldInfo *f = m_table->fieldInfo(b.field);
-    const bool numeric = f && (f->type == Schema::FieldType::Number ||
-                               f->type == Schema::FieldType::Integer);
+    const bool numeric =
+        f && (f->type == Schema::FieldType::Number || f->type == Schema::FieldType::Integer);
     QString text;
     if (auto *le = qobject_cast<QLineEdit *>(w)) {
         text = le->text();
@@ -109,7 +109,8 @@ bool FieldBinder::storeBinding(const Binding &b)
             w->setFocus();
             return false;
         }
-        return text.trimmed().isEmpty() ? m_table->clearField(b.field) : m_table->setNum(b.field, v);
+        return text.trimmed().isEmpty() ? m_table->clearField(b.field)
+                                        : m_table->setNum(b.field, v);
     }
     return m_table->setText(b.field, text);
 }

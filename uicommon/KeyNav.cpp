@@ -29,9 +29,8 @@ void KeyNav::watch(QWidget *w)
     if (qobject_cast<QLineEdit *>(w) || qobject_cast<QComboBox *>(w) ||
         qobject_cast<QAbstractSpinBox *>(w) || qobject_cast<QAbstractButton *>(w)) {
         // the line edit inside an editable combo box or spin box is watched through its owner
-        if (qobject_cast<QLineEdit *>(w) &&
-            (qobject_cast<QComboBox *>(w->parentWidget()) ||
-             qobject_cast<QAbstractSpinBox *>(w->parentWidget())))
+        if (qobject_cast<QLineEdit *>(w) && (qobject_cast<QComboBox *>(w->parentWidget()) ||
+                                             qobject_cast<QAbstractSpinBox *>(w->parentWidget())))
             return;
         w->installEventFilter(this);
     }
@@ -51,8 +50,8 @@ void KeyNav::keepArrows(QWidget *editor)
 void KeyNav::focusNext(QWidget *from)
 {
     QWidget *w = from->nextInFocusChain();
-    while (w && w != from && (!w->isEnabled() || !w->isVisible() ||
-                              !(w->focusPolicy() & Qt::TabFocus)))
+    while (w && w != from &&
+           (!w->isEnabled() || !w->isVisible() || !(w->focusPolicy() & Qt::TabFocus)))
         w = w->nextInFocusChain();
     if (w)
         w->setFocus(Qt::TabFocusReason);
@@ -61,8 +60,8 @@ void KeyNav::focusNext(QWidget *from)
 void KeyNav::focusPrevious(QWidget *from)
 {
     QWidget *w = from->previousInFocusChain();
-    while (w && w != from && (!w->isEnabled() || !w->isVisible() ||
-                              !(w->focusPolicy() & Qt::TabFocus)))
+    while (w && w != from &&
+           (!w->isEnabled() || !w->isVisible() || !(w->focusPolicy() & Qt::TabFocus)))
         w = w->previousInFocusChain();
     if (w)
         w->setFocus(Qt::BacktabFocusReason);

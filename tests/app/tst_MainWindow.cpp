@@ -3,12 +3,12 @@
 
 #include "app/uAbout.h"
 #include "app/uMain.h"
-#include "core/AppPaths.h"
-#include "core/AppSettings.h"
+#include "base/AppPaths.h"
+#include "base/AppSettings.h"
+#include "base/IniFile.h"
+#include "base/LoginState.h"
+#include "base/Routines.h"
 #include "core/Closing.h"
-#include "core/IniFile.h"
-#include "core/LoginState.h"
-#include "core/Routines.h"
 #include "core/uSetup.h"
 #include "data/uDm.h"
 #include "members/uCustomer.h"
@@ -175,8 +175,8 @@ private slots:
         {
             TFrmSetup setup(dm, prompter);
             setup.show();
-            QCOMPARE(prompter.texts(),
-                     QStringList{QString::fromUtf8("프로그램 실행시 새로운 버전을\r\n확인하시겠습니까?")});
+            QCOMPARE(prompter.texts(), QStringList{QString::fromUtf8(
+                                           "프로그램 실행시 새로운 버전을\r\n확인하시겠습니까?")});
             QVERIFY(!setup.ui()->chkUpdate->isChecked());
             setup.ui()->cbPort->setEditText("COM1");
             setup.ui()->cbPort2->setEditText("COM1");

@@ -69,8 +69,7 @@ inline void type(const QString &text)
 
 // Presses the key that opens a modal dialog and runs `drive` on that dialog; a dialog a
 // failed step left open is closed, so that the test never waits on it.
-template <class Dialog>
-void pressAndDrive(Qt::Key key, std::function<void(Dialog *)> drive)
+template <class Dialog> void pressAndDrive(Qt::Key key, std::function<void(Dialog *)> drive)
 {
     QWidget *target = keyboardTarget();
     if (!target) {

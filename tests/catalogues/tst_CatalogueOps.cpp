@@ -68,14 +68,14 @@ private slots:
         QTest::newRow("first") << QStringList{} << "0001";
         QTest::newRow("after three") << QStringList{"add", "add", "add"} << "0004";
         QTest::newRow("last one deleted") << QStringList{"add", "add", "add", "del:0003"} << "0003";
-        QTest::newRow("middle one deleted") << QStringList{"add", "add", "add", "del:0002"}
-                                            << "0004";
+        QTest::newRow("middle one deleted")
+            << QStringList{"add", "add", "add", "del:0002"} << "0004";
         QTest::newRow("all deleted") << QStringList{"add", "add", "del:0001", "del:0002"} << "0001";
         QTest::newRow("past 0009") << QStringList(9, QStringLiteral("add")) << "0010";
         QTest::newRow("past 0099") << QStringList{"put:0099"} << "0100";
         QTest::newRow("last added, not highest") << QStringList{"put:0007", "put:0003"} << "0004";
-        QTest::newRow("code not a number passed over") << QStringList{"put:0005", "put:ab"}
-                                                       << "0006";
+        QTest::newRow("code not a number passed over")
+            << QStringList{"put:0005", "put:ab"} << "0006";
         QTest::newRow("9998 leaves one") << QStringList{"put:9998"} << "9999";
         QTest::newRow("9999 is the last code") << QStringList{"put:9999"} << "";
     }
@@ -235,8 +235,8 @@ private slots:
         for (const auto &[c, name] : kinds) {
             const int k = int(c);
             QTest::addRow("%s: first", name) << k << QStringList{} << "0001";
-            QTest::addRow("%s: 0001 to 0009", name) << k << QStringList(9, QStringLiteral("add"))
-                                                    << "0010";
+            QTest::addRow("%s: 0001 to 0009", name)
+                << k << QStringList(9, QStringLiteral("add")) << "0010";
             QStringList scrambled;
             for (int n : {7, 12, 1, 3, 9, 2, 11, 5, 4, 10, 8, 6})
                 scrambled << QStringLiteral("put:%1").arg(n, 4, 10, QLatin1Char('0'));
@@ -299,13 +299,20 @@ private slots:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("found");
-        QTest::newRow("exact") << "생수" << "생수";
-        QTest::newRow("beginning of a name") << "단백" << "단백질 음료";
-        QTest::newRow("between names") << "바" << "생수";
-        QTest::newRow("before every name") << "ABC" << "ABC 밴드";
-        QTest::newRow("case does not matter") << "abc" << "ABC 밴드";
-        QTest::newRow("past the last name") << "힣" << "회원 티셔츠";
-        QTest::newRow("empty") << "" << "ABC 밴드";
+        QTest::newRow("exact") << "생수"
+                               << "생수";
+        QTest::newRow("beginning of a name") << "단백"
+                                             << "단백질 음료";
+        QTest::newRow("between names") << "바"
+                                       << "생수";
+        QTest::newRow("before every name") << "ABC"
+                                           << "ABC 밴드";
+        QTest::newRow("case does not matter") << "abc"
+                                              << "ABC 밴드";
+        QTest::newRow("past the last name") << "힣"
+                                            << "회원 티셔츠";
+        QTest::newRow("empty") << ""
+                               << "ABC 밴드";
     }
     void findGoods()
     {
@@ -335,10 +342,14 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("found");
         QTest::addColumn<int>("position");
-        QTest::newRow("exact") << "삼성동" << "삼성동" << 3;
-        QTest::newRow("missing town: the next one") << "서초동" << "역삼동" << 4;
-        QTest::newRow("before the first") << "가" << "개포동" << 1;
-        QTest::newRow("past the last") << "힣힣" << "청담동" << 5;
+        QTest::newRow("exact") << "삼성동"
+                               << "삼성동" << 3;
+        QTest::newRow("missing town: the next one") << "서초동"
+                                                    << "역삼동" << 4;
+        QTest::newRow("before the first") << "가"
+                                          << "개포동" << 1;
+        QTest::newRow("past the last") << "힣힣"
+                                       << "청담동" << 5;
     }
     void findTown()
     {

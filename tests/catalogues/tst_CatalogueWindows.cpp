@@ -1,3 +1,4 @@
+#include "KeyboardDriver.h"
 #include "catalogues/CatalogueOps.h"
 #include "catalogues/uProgram.h"
 #include "catalogues/uProgramInPut.h"
@@ -9,7 +10,6 @@
 #include "catalogues/uZipcode.h"
 #include "catalogues/uZipcodeInput.h"
 #include "data/uDm.h"
-#include "KeyboardDriver.h"
 #include "support/TestEnv.h"
 #include "support/TestPrompter.h"
 #include "uicommon/DbGrid.h"
@@ -79,7 +79,8 @@ private slots:
         press(Qt::Key_Insert);
         press(Qt::Key_Insert);
         press(Qt::Key_Insert);
-        QCOMPARE(p.texts(), QStringList(3, QStringLiteral("프로그램 분류|프로그램명을 입력하세요")));
+        QCOMPARE(p.texts(),
+                 QStringList(3, QStringLiteral("프로그램 분류|프로그램명을 입력하세요")));
         TTable *gubun = dm.DbGubun;
         QCOMPARE(gubun->recordCount(), 3);
         QCOMPARE(gubun->text(QStringLiteral("GubunCode")), QStringLiteral("0003"));
@@ -131,7 +132,8 @@ private slots:
                     QStringLiteral("6개월")};
         for (int i = 0; i < 4; ++i)
             press(Qt::Key_Insert);
-        QCOMPARE(p.shown.at(0).text, QStringLiteral("프로그램 기간|프로그램 기간(숫자만)을 입력하세요"));
+        QCOMPARE(p.shown.at(0).text,
+                 QStringLiteral("프로그램 기간|프로그램 기간(숫자만)을 입력하세요"));
         QCOMPARE(p.lastText(), QString::fromUtf8(PeriodRefused));
         QCOMPARE(p.shown.last().kind, Prompter::Kind::Warning);
         QCOMPARE(dm.DbProgramTime->recordCount(), 3);
@@ -350,11 +352,11 @@ private slots:
         p.clear();
         press(Qt::Key_Delete);
         QVERIFY(p.shown.isEmpty());
-        const QStringList goods = {
-            QStringLiteral("생수"),       QStringLiteral("이온음료"),    QStringLiteral("단백질바"),
-            QStringLiteral("수건"),       QStringLiteral("운동복 상의"), QStringLiteral("운동복 하의"),
-            QStringLiteral("요가매트"),   QStringLiteral("줄넘기"),      QStringLiteral("헬스장갑"),
-            QStringLiteral("ABC 밴드")};
+        const QStringList goods = {QStringLiteral("생수"),        QStringLiteral("이온음료"),
+                                   QStringLiteral("단백질바"),    QStringLiteral("수건"),
+                                   QStringLiteral("운동복 상의"), QStringLiteral("운동복 하의"),
+                                   QStringLiteral("요가매트"),    QStringLiteral("줄넘기"),
+                                   QStringLiteral("헬스장갑"),    QStringLiteral("ABC 밴드")};
         for (int i = 0; i < goods.size(); ++i) {
             const QString name = goods.at(i);
             const QString pay = QString::number(1000 * (i + 1));

@@ -1,8 +1,8 @@
+#include "KeyboardDriver.h"
 #include "catalogues/CatalogueOps.h"
 #include "catalogues/uDamdang.h"
 #include "catalogues/uDamdangInput.h"
 #include "data/uDm.h"
-#include "KeyboardDriver.h"
 #include "members/ResidentNumber.h"
 #include "support/TestEnv.h"
 #include "support/TestPrompter.h"
@@ -134,19 +134,25 @@ private slots:
         QTest::addColumn<int>("presses");      // Down presses in the solar/lunar choice
         QTest::addColumn<QString>("expectedBirth");
         QTest::addColumn<QString>("expectedThisYear");
-        QTest::newRow("sex digit 2: the 1900s")
-            << "820315-223456" << "" << 1 << "1982-03-15" << "2008-03-15";
-        QTest::newRow("sex digit 3: the 2000s")
-            << "010203-312345" << "" << 1 << "2001-02-03" << "2008-02-03";
-        QTest::newRow("sex digit 4: the 2000s")
-            << "050607-412345" << "" << 1 << "2005-06-07" << "2008-06-07";
-        QTest::newRow("solar 1975-10-05") << "" << "1975-10-05" << 1 << "1975-10-05"
+        QTest::newRow("sex digit 2: the 1900s") << "820315-223456"
+                                                << "" << 1 << "1982-03-15"
+                                                << "2008-03-15";
+        QTest::newRow("sex digit 3: the 2000s") << "010203-312345"
+                                                << "" << 1 << "2001-02-03"
+                                                << "2008-02-03";
+        QTest::newRow("sex digit 4: the 2000s") << "050607-412345"
+                                                << "" << 1 << "2005-06-07"
+                                                << "2008-06-07";
+        QTest::newRow("solar 1975-10-05") << ""
+                                          << "1975-10-05" << 1 << "1975-10-05"
                                           << "2008-10-05";
         // lunar 12-20 of 2008 falls in January 2009: last lunar year's is taken
-        QTest::newRow("lunar birthday late in the lunar year")
-            << "" << "1970-12-20" << 2 << "1970-12-20" << "2008-01-27";
-        QTest::newRow("no valid birth date: nothing computed")
-            << "" << "1970-13" << 2 << "1970-13" << "";
+        QTest::newRow("lunar birthday late in the lunar year") << ""
+                                                               << "1970-12-20" << 2 << "1970-12-20"
+                                                               << "2008-01-27";
+        QTest::newRow("no valid birth date: nothing computed") << ""
+                                                               << "1970-13" << 2 << "1970-13"
+                                                               << "";
     }
     void trainerBirthdays()
     {

@@ -35,8 +35,7 @@ CheckInFacts couponMember(double uses)
     return f;
 }
 
-template<typename F>
-CheckInFacts with(CheckInFacts f, F change)
+template <typename F> CheckInFacts with(CheckInFacts f, F change)
 {
     change(f);
     return f;
@@ -76,15 +75,18 @@ private slots:
         QTest::newRow("right day and time") << periodMember() << kMonday << QTime(8, 0) << in
                                             << welcome << "" << expiry << "OK.wav";
         QTest::newRow("day after the period")
-            << periodMember() << QDate(2024, 4, 1) << QTime(8, 0)
-            << CheckInOutcome::OutsidePeriod << refusedName << period << "" << "NO3.wav";
+            << periodMember() << QDate(2024, 4, 1) << QTime(8, 0) << CheckInOutcome::OutsidePeriod
+            << refusedName << period << ""
+            << "NO3.wav";
         QTest::newRow("day before the period")
-            << periodMember() << QDate(2024, 2, 28) << QTime(8, 0)
-            << CheckInOutcome::OutsidePeriod << refusedName << period << "" << "NO3.wav";
+            << periodMember() << QDate(2024, 2, 28) << QTime(8, 0) << CheckInOutcome::OutsidePeriod
+            << refusedName << period << ""
+            << "NO3.wav";
         QTest::newRow("second visit of the day")
             << with(periodMember(), [](CheckInFacts &f) { f.newestVisitDate = "2024-03-04"; })
-            << kMonday << QTime(8, 0) << CheckInOutcome::AlreadyVisited << refusedName
-            << visited << "" << "NO2.wav";
+            << kMonday << QTime(8, 0) << CheckInOutcome::AlreadyVisited << refusedName << visited
+            << ""
+            << "NO2.wav";
         QTest::newRow("second visit, repeat visits allowed")
             << with(periodMember(),
                     [](CheckInFacts &f) {
@@ -102,12 +104,14 @@ private slots:
             << "OK.wav";
         QTest::newRow("a minute after the window")
             << periodMember() << kMonday << QTime(10, 1) << CheckInOutcome::OutsideTime
-            << refusedName << time << "" << "NO4.wav";
+            << refusedName << time << ""
+            << "NO4.wav";
         QTest::newRow("start of the window is inside") << periodMember() << kMonday << QTime(6, 0)
                                                        << in << welcome << "" << expiry << "OK.wav";
         QTest::newRow("a minute before the window")
             << periodMember() << kMonday << QTime(5, 59) << CheckInOutcome::OutsideTime
-            << refusedName << time << "" << "NO4.wav";
+            << refusedName << time << ""
+            << "NO4.wav";
         QTest::newRow("empty end time admits at any time")
             << with(periodMember(), [](CheckInFacts &f) { f.endTime.clear(); }) << kMonday
             << QTime(23, 30) << in << welcome << "" << expiry << "OK.wav";
@@ -120,21 +124,25 @@ private slots:
             << kMonday << QTime(23, 59) << in << welcome << "" << expiry << "OK.wav";
         QTest::newRow("time is tested before the weekday")
             << periodMember() << kTuesday << QTime(11, 0) << CheckInOutcome::OutsideTime
-            << refusedName << time << "" << "NO4.wav";
-        QTest::newRow("wrong weekday") << periodMember() << kTuesday << QTime(8, 0)
-                                       << CheckInOutcome::WrongWeekday << refusedName << weekday
-                                       << "" << "NO5.wav";
+            << refusedName << time << ""
+            << "NO4.wav";
+        QTest::newRow("wrong weekday")
+            << periodMember() << kTuesday << QTime(8, 0) << CheckInOutcome::WrongWeekday
+            << refusedName << weekday << ""
+            << "NO5.wav";
         QTest::newRow("wednesday admits") << periodMember() << QDate(2024, 3, 6) << QTime(8, 0)
                                           << in << welcome << "" << expiry << "OK.wav";
         QTest::newRow("week text without weekday letters admits on no day")
             << with(periodMember(),
                     [](CheckInFacts &f) { f.registrations.first().week = u("주3회"); })
             << kMonday << QTime(8, 0) << CheckInOutcome::WrongWeekday << refusedName << weekday
-            << "" << "NO5.wav";
+            << ""
+            << "NO5.wav";
         QTest::newRow("empty week text admits on no day")
             << with(periodMember(), [](CheckInFacts &f) { f.registrations.first().week.clear(); })
             << kMonday << QTime(8, 0) << CheckInOutcome::WrongWeekday << refusedName << weekday
-            << "" << "NO5.wav";
+            << ""
+            << "NO5.wav";
         QTest::newRow("no registration at all")
             << with(periodMember(), [](CheckInFacts &f) { f.registrations.clear(); }) << kMonday
             << QTime(8, 0) << CheckInOutcome::WrongWeekday << refusedName << weekday << ""
@@ -145,7 +153,8 @@ private slots:
                         f.registrations = {RegistrySpan{"2024-02-01", "2024-03-03", kMonWedFri}};
                     })
             << kMonday << QTime(8, 0) << CheckInOutcome::WrongWeekday << refusedName << weekday
-            << "" << "NO5.wav";
+            << ""
+            << "NO5.wav";
         QTest::newRow("any current registration with the weekday admits")
             << with(periodMember(),
                     [](CheckInFacts &f) {
@@ -157,11 +166,13 @@ private slots:
         QTest::newRow("the period is tested first")
             << with(periodMember(), [](CheckInFacts &f) { f.newestVisitDate = "2024-04-01"; })
             << QDate(2024, 4, 1) << QTime(23, 0) << CheckInOutcome::OutsidePeriod << refusedName
-            << period << "" << "NO3.wav";
+            << period << ""
+            << "NO3.wav";
         QTest::newRow("a repeat visit is tested before the time")
             << with(periodMember(), [](CheckInFacts &f) { f.newestVisitDate = "2024-03-05"; })
-            << kTuesday << QTime(23, 0) << CheckInOutcome::AlreadyVisited << refusedName
-            << visited << "" << "NO2.wav";
+            << kTuesday << QTime(23, 0) << CheckInOutcome::AlreadyVisited << refusedName << visited
+            << ""
+            << "NO2.wav";
         QTest::newRow("last day: 0 days left")
             << with(periodMember(),
                     [](CheckInFacts &f) {
@@ -227,12 +238,9 @@ private slots:
         QTest::addColumn<QDate>("today");
         QTest::addColumn<QString>("badText");
 
-        QTest::newRow("registration end in month 13")
-            << with(periodMember(),
-                    [](CheckInFacts &f) {
-                        f.registrations.append(RegistrySpan{"2024-01-01", "2024-13-01", u("월")});
-                    })
-            << kMonday << "2024-13-01";
+        QTest::newRow("registration end in month 13") << with(periodMember(), [](CheckInFacts &f) {
+            f.registrations.append(RegistrySpan{"2024-01-01", "2024-13-01", u("월")});
+        }) << kMonday << "2024-13-01";
         // the registrations are read before any test decides, so even a member outside the
         // period is stopped
         QTest::newRow("outside the period, empty registration start")
@@ -277,12 +285,12 @@ private slots:
                                                  << u("잔여횟수는 2 회 입니다.") << "OK.wav";
         QTest::newRow("last use") << couponMember(1) << in << welcome << "" << false
                                   << u("잔여횟수는 0 회 입니다.") << "OK.wav";
-        QTest::newRow("no uses left") << couponMember(0) << CheckInOutcome::NoUsesLeft
-                                      << refusedName << none << true
-                                      << u("잔여횟수는 0 회 입니다.") << "NO1.wav";
-        QTest::newRow("negative count") << couponMember(-1) << CheckInOutcome::NoUsesLeft
-                                        << refusedName << none << true
-                                        << u("잔여횟수는 -1 회 입니다.") << "NO1.wav";
+        QTest::newRow("no uses left")
+            << couponMember(0) << CheckInOutcome::NoUsesLeft << refusedName << none << true
+            << u("잔여횟수는 0 회 입니다.") << "NO1.wav";
+        QTest::newRow("negative count")
+            << couponMember(-1) << CheckInOutcome::NoUsesLeft << refusedName << none << true
+            << u("잔여횟수는 -1 회 입니다.") << "NO1.wav";
         QTest::newRow("count is tested before the repeat visit")
             << with(couponMember(0), [&](CheckInFacts &f) { f.newestVisitDate = today; })
             << CheckInOutcome::NoUsesLeft << refusedName << none << true
@@ -349,7 +357,8 @@ private slots:
 
     void clothMark()
     {
-        const CheckInFacts rented = with(periodMember(), [](CheckInFacts &f) { f.cloth = u("대여"); });
+        const CheckInFacts rented =
+            with(periodMember(), [](CheckInFacts &f) { f.cloth = u("대여"); });
         QVERIFY(decidePeriodCheckIn(rented, kMonday, QTime(8, 0)).clothMark);
         QVERIFY(decidePeriodCheckIn(rented, kTuesday, QTime(8, 0)).clothMark); // refused too
         QVERIFY(!decidePeriodCheckIn(periodMember(), kMonday, QTime(8, 0)).clothMark);

@@ -1,7 +1,7 @@
 // A member's road through the front desk on a real data folder: registration or coupon sale,
 // then check-ins at chosen moments, with the rows and totals they leave.
+#include "base/Routines.h"
 #include "checkin/CheckIn.h"
-#include "core/Routines.h"
 #include "data/uDm.h"
 #include "members/MemberOps.h"
 #include "sales/Registration.h"
@@ -329,8 +329,8 @@ private slots:
             QCOMPARE(run.decision.dateLine, lines.at(day));
             // a second try on the same day takes nothing
             const CheckInRun again = runCheckIn(dm, CheckInKind::Coupon, at(3, 4 + day, 21, 0));
-            QCOMPARE(again.decision.outcome, day < 2 ? CheckInOutcome::AlreadyVisited
-                                                     : CheckInOutcome::NoUsesLeft);
+            QCOMPARE(again.decision.outcome,
+                     day < 2 ? CheckInOutcome::AlreadyVisited : CheckInOutcome::NoUsesLeft);
         }
         QCOMPARE(dm.DbGomast->num("Jancount"), 0.0);
         QCOMPARE(dm.DbGomast->num("Incount"), 3.0);

@@ -1,9 +1,9 @@
 // The check-in windows and the member window's visit command, headless, on a real data
 // folder with the clock under the test's control.
-#include "checkin/uVisit.h"
 #include "app/MemberCommands.h"
-#include "core/AppPaths.h"
-#include "core/IniFile.h"
+#include "base/AppPaths.h"
+#include "base/IniFile.h"
+#include "checkin/uVisit.h"
 #include "data/uDm.h"
 #include "members/MemberOps.h"
 #include "members/uCustomer.h"
@@ -157,8 +157,7 @@ private slots:
         QVERIFY(w.ui()->lblMessage->styleSheet().contains("220, 0, 0"));
         QCOMPARE(w.ui()->lblDate->text(), QString());
         QCOMPARE(w.ui()->lblCloth->text(), QString());
-        QCOMPARE(m_sound.played,
-                 sound ? QStringList{m_env->path("sound/NO5.wav")} : QStringList{});
+        QCOMPARE(m_sound.played, sound ? QStringList{m_env->path("sound/NO5.wav")} : QStringList{});
         QCOMPARE(visitRows(*m_dm), 0);
     }
 
@@ -273,22 +272,29 @@ private slots:
         QTest::addColumn<QString>("window"); // the check-in window opened, "" for none
         QTest::addColumn<QStringList>("messages");
         QTest::addColumn<bool>("goodsSale");
-        QTest::newRow("period member") << MemberOps::KindPeriod << "2024-03-01" << "2024-03-31"
+        QTest::newRow("period member") << MemberOps::KindPeriod << "2024-03-01"
+                                       << "2024-03-31"
                                        << "TFrmVisit" << QStringList{} << false;
         QTest::newRow("period member without a start")
-            << MemberOps::KindPeriod << "" << "2024-03-31" << ""
-            << QStringList{u("등록된 프로그램이 없거나.\r\r회원의 시작일에 문제가 있습니다.")}
+            << MemberOps::KindPeriod << ""
+            << "2024-03-31"
+            << "" << QStringList{u("등록된 프로그램이 없거나.\r\r회원의 시작일에 문제가 있습니다.")}
             << false;
         QTest::newRow("period member with an impossible end")
-            << MemberOps::KindPeriod << "2024-03-01" << "2024-02-30" << ""
-            << QStringList{u("등록된 프로그램이 없거나.\r\r회원의 종료일에 문제가 있습니다.")}
+            << MemberOps::KindPeriod << "2024-03-01"
+            << "2024-02-30"
+            << "" << QStringList{u("등록된 프로그램이 없거나.\r\r회원의 종료일에 문제가 있습니다.")}
             << false;
-        QTest::newRow("coupon member, no pre-check") << MemberOps::KindCoupon << "" << "" << "CouponVisitWindow"
-                                                     << QStringList{} << false;
-        QTest::newRow("general member: goods sale") << MemberOps::KindGeneral << "" << "" << ""
-                                                    << QStringList{} << true;
-        QTest::newRow("unknown kind: nothing") << u("기타") << "" << "" << "" << QStringList{}
-                                               << false;
+        QTest::newRow("coupon member, no pre-check")
+            << MemberOps::KindCoupon << ""
+            << ""
+            << "CouponVisitWindow" << QStringList{} << false;
+        QTest::newRow("general member: goods sale") << MemberOps::KindGeneral << ""
+                                                    << ""
+                                                    << "" << QStringList{} << true;
+        QTest::newRow("unknown kind: nothing") << u("기타") << ""
+                                               << ""
+                                               << "" << QStringList{} << false;
     }
     void visitCommand()
     {

@@ -1,10 +1,10 @@
 #include "TestEnv.h"
 #include "TestPrompter.h"
 
-#include "core/AppPaths.h"
-#include "core/IniFile.h"
+#include "base/AppPaths.h"
+#include "base/IniFile.h"
+#include "base/LoginState.h"
 #include "core/Login.h"
-#include "core/LoginState.h"
 #include "core/Password.h"
 #include "core/uLogIn.h"
 #include "core/uUserInput.h"
@@ -145,18 +145,26 @@ private slots:
         const QString noRight = QString::fromUtf8(
             "사용할 권한이 없습니다.\r\r기능제한이 없는 관리자만 허용되는 기능입니다.");
         const QString masterMsg = QString::fromUtf8("마스터 관리자는  삭제 할 수 없습니다.");
-        QTest::newRow("unrestricted on other") << "boss" << "제한없음" << "Desk" << true << true
-                                               << true << "";
-        QTest::newRow("unrestricted on master") << "boss" << "제한없음" << master << true << true
-                                                << false << masterMsg;
-        QTest::newRow("restricted on own row") << "Desk" << "기능제한" << "Desk" << false << true
-                                               << false << noRight;
+        QTest::newRow("unrestricted on other") << "boss"
+                                               << "제한없음"
+                                               << "Desk" << true << true << true << "";
+        QTest::newRow("unrestricted on master")
+            << "boss"
+            << "제한없음" << master << true << true << false << masterMsg;
+        QTest::newRow("restricted on own row") << "Desk"
+                                               << "기능제한"
+                                               << "Desk" << false << true << false << noRight;
         QTest::newRow("restricted, name typed in another case")
-            << "DESK" << "기능제한" << "Desk" << false << false << false << noRight;
+            << "DESK"
+            << "기능제한"
+            << "Desk" << false << false << false << noRight;
         QTest::newRow("restricted deleting master: master message first")
-            << "Desk" << "기능제한" << master << false << false << false << masterMsg;
-        QTest::newRow("other level text has every right") << "x" << "관리자" << "Desk" << false
-                                                          << false << false << noRight;
+            << "Desk"
+            << "기능제한" << master << false << false << false << masterMsg;
+        QTest::newRow("other level text has every right")
+            << "x"
+            << "관리자"
+            << "Desk" << false << false << false << noRight;
     }
     void rights()
     {
@@ -176,10 +184,14 @@ private slots:
         QTest::addColumn<QString>("confirm");
         QTest::addColumn<bool>("saved");
         QTest::addColumn<QString>("loginWith");
-        QTest::newRow("same") << "ab" << "ab" << true << "ab";
-        QTest::newRow("confirm empty") << "ab" << "" << false << "";
-        QTest::newRow("password empty") << "" << "ab" << false << "";
-        QTest::newRow("both empty keeps it") << "" << "" << true << "keep";
+        QTest::newRow("same") << "ab"
+                              << "ab" << true << "ab";
+        QTest::newRow("confirm empty") << "ab"
+                                       << "" << false << "";
+        QTest::newRow("password empty") << ""
+                                        << "ab" << false << "";
+        QTest::newRow("both empty keeps it") << ""
+                                             << "" << true << "keep";
     }
     void entryPasswords()
     {

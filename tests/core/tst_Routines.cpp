@@ -1,5 +1,5 @@
-#include "core/IniFile.h"
-#include "core/Routines.h"
+#include "base/IniFile.h"
+#include "base/Routines.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -15,16 +15,46 @@ private slots:
         QTest::addColumn<QString>("middle");
         QTest::addColumn<QString>("last");
         QTest::addColumn<bool>("ok");
-        QTest::newRow("mobile with hyphens") << "010-2468-1357" << "010" << "2468" << "1357" << true;
-        QTest::newRow("seoul") << "02-123-4567" << "02" << "123" << "4567" << true;
-        QTest::newRow("seoul with blanks") << "02 123 4567" << "02" << "123" << "4567" << true;
-        QTest::newRow("seven digits, no zero") << "1234567" << "" << "123" << "4567" << true;
-        QTest::newRow("six digits") << "123456" << "" << "" << "" << false;
-        QTest::newRow("0131 not 0130") << "0131234567" << "0130" << "013123" << "4567" << false;
-        QTest::newRow("0130 removed") << "01301234567" << "0130" << "123" << "4567" << true;
-        QTest::newRow("regional") << "031-987-6543" << "031" << "987" << "6543" << true;
-        QTest::newRow("too short middle") << "031-98-6543" << "031" << "98" << "6543" << false;
-        QTest::newRow("no digits") << "abc" << "" << "" << "" << false;
+        QTest::newRow("mobile with hyphens") << "010-2468-1357"
+                                             << "010"
+                                             << "2468"
+                                             << "1357" << true;
+        QTest::newRow("seoul") << "02-123-4567"
+                               << "02"
+                               << "123"
+                               << "4567" << true;
+        QTest::newRow("seoul with blanks") << "02 123 4567"
+                                           << "02"
+                                           << "123"
+                                           << "4567" << true;
+        QTest::newRow("seven digits, no zero") << "1234567"
+                                               << ""
+                                               << "123"
+                                               << "4567" << true;
+        QTest::newRow("six digits") << "123456"
+                                    << ""
+                                    << ""
+                                    << "" << false;
+        QTest::newRow("0131 not 0130") << "0131234567"
+                                       << "0130"
+                                       << "013123"
+                                       << "4567" << false;
+        QTest::newRow("0130 removed") << "01301234567"
+                                      << "0130"
+                                      << "123"
+                                      << "4567" << true;
+        QTest::newRow("regional") << "031-987-6543"
+                                  << "031"
+                                  << "987"
+                                  << "6543" << true;
+        QTest::newRow("too short middle") << "031-98-6543"
+                                          << "031"
+                                          << "98"
+                                          << "6543" << false;
+        QTest::newRow("no digits") << "abc"
+                                   << ""
+                                   << ""
+                                   << "" << false;
     }
     void splitPhone()
     {

@@ -1,5 +1,5 @@
-#include "data/Cp949.h"
-#include "data/DisplayFormat.h"
+#include "base/Cp949.h"
+#include "base/DisplayFormat.h"
 
 #include <QTest>
 
@@ -30,12 +30,12 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("size");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("fits exactly") << QString::fromUtf8("기간회원") << 8
-                                      << QString::fromUtf8("기간회원");
-        QTest::newRow("cut between syllables") << QString::fromUtf8("기간회원권") << 8
-                                               << QString::fromUtf8("기간회원");
-        QTest::newRow("never half a syllable") << QString::fromUtf8("a기간") << 4
-                                               << QString::fromUtf8("a기");
+        QTest::newRow("fits exactly")
+            << QString::fromUtf8("기간회원") << 8 << QString::fromUtf8("기간회원");
+        QTest::newRow("cut between syllables")
+            << QString::fromUtf8("기간회원권") << 8 << QString::fromUtf8("기간회원");
+        QTest::newRow("never half a syllable")
+            << QString::fromUtf8("a기간") << 4 << QString::fromUtf8("a기");
         QTest::newRow("one byte left for hangul") << QString::fromUtf8("남자") << 1 << QString();
         QTest::newRow("ascii cut") << "abcdef" << 4 << "abcd";
         QTest::newRow("zero") << "abc" << 0 << QString();

@@ -1,7 +1,7 @@
 #include "TestEnv.h"
 
-#include "core/AppPaths.h"
-#include "core/IniFile.h"
+#include "base/AppPaths.h"
+#include "base/IniFile.h"
 #include "data/DbCreate.h"
 #include "data/Schema.h"
 #include "data/StoreConfig.h"
@@ -43,7 +43,8 @@ QMap<QString, QString> indexes(TDatabase &db, const QString &table)
         while (q.next()) {
             if (q.value(5).toInt() == 0)
                 continue; // the row id at the end of every index
-            parts << q.value(2).toString() + (q.value(3).toInt() ? QStringLiteral(" DESC") : QString());
+            parts << q.value(2).toString() +
+                         (q.value(3).toInt() ? QStringLiteral(" DESC") : QString());
         }
         out.insert(name, parts.join(QLatin1Char(',')));
     }
@@ -191,7 +192,8 @@ private slots:
             QVERIFY(db.open(env.dataFolder()));
             for (int i = 0; i < 3; ++i)
                 db.exec(QStringLiteral("INSERT INTO Visit (Gono, InDate) VALUES ('0000%1', "
-                                       "'2024-01-0%1')").arg(i + 1));
+                                       "'2024-01-0%1')")
+                            .arg(i + 1));
             QVERIFY(db.exec("DROP INDEX Visit_IGono_InDate"));
             QVERIFY(indexes(db, "Visit").isEmpty());
         }
@@ -223,8 +225,8 @@ private slots:
     {
         TestEnv env;
         const QString elsewhere = env.path("club/store/DATA");
-        QVERIFY(StoreConfig::addAlias("FmData", {{"TYPE", "STANDARD"}, {"PATH", elsewhere}},
-                                      nullptr));
+        QVERIFY(
+            StoreConfig::addAlias("FmData", {{"TYPE", "STANDARD"}, {"PATH", elsewhere}}, nullptr));
         QVERIFY(env.createData());
         QVERIFY(QFileInfo::exists(elsewhere + "/fitdesk.db"));
         QVERIFY(!QFileInfo::exists(env.dataFolder()));
@@ -235,10 +237,14 @@ private slots:
     {
         QTest::addColumn<QString>("data");
         QTest::addColumn<QString>("photos");
-        QTest::newRow("beside data") << "/opt/fit/Data" << "/opt/fit/Images/";
-        QTest::newRow("upper case") << "/opt/fit/DATA" << "/opt/fit/Images/";
-        QTest::newRow("no data component") << "/srv/club" << "/srv/club";
-        QTest::newRow("only whole components") << "/home/database/Data" << "/home/database/Images/";
+        QTest::newRow("beside data") << "/opt/fit/Data"
+                                     << "/opt/fit/Images/";
+        QTest::newRow("upper case") << "/opt/fit/DATA"
+                                    << "/opt/fit/Images/";
+        QTest::newRow("no data component") << "/srv/club"
+                                           << "/srv/club";
+        QTest::newRow("only whole components") << "/home/database/Data"
+                                               << "/home/database/Images/";
     }
     void photoFolder()
     {

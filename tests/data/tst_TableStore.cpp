@@ -295,7 +295,8 @@ private slots:
         const int col = m->columnOf("OutPay");
         QCOMPARE(m->headerData(col, Qt::Horizontal, Qt::DisplayRole).toString(),
                  QString::fromUtf8("매출금액"));
-        QCOMPARE(m->data(m->index(0, col), Qt::DisplayRole).toString(), QStringLiteral("1,234,567"));
+        QCOMPARE(m->data(m->index(0, col), Qt::DisplayRole).toString(),
+                 QStringLiteral("1,234,567"));
         QSignalSpy reset(m, &QAbstractItemModel::modelReset);
         addMember(dm, "00002", "Lee");
         QVERIFY(reset.count() >= 1);

@@ -1,8 +1,8 @@
 #include "members/uCustomer.h"
 
-#include "core/AppPaths.h"
-#include "core/IniFile.h"
-#include "core/LoginState.h"
+#include "base/AppPaths.h"
+#include "base/IniFile.h"
+#include "base/LoginState.h"
 #include "data/uDm.h"
 #include "members/uGoFind.h"
 #include "members/uGoInput.h"
@@ -60,7 +60,7 @@ struct Fixture
 struct Window
 {
     TFrmCustomer win;
-    Window(Fixture &f, TFrmCustomer::DialogRunner runner = {})
+    Window(Fixture &f, DialogRunner runner = {})
         : win(*f.dm, f.prompter)
     {
         win.setToday(kToday);
@@ -71,10 +71,7 @@ struct Window
         win.show();
     }
     DbGrid *list() { return win.ui()->DBGridCust; }
-    void key(int key, QWidget *w = nullptr)
-    {
-        QTest::keyClick(w ? w : list(), Qt::Key(key));
-    }
+    void key(int key, QWidget *w = nullptr) { QTest::keyClick(w ? w : list(), Qt::Key(key)); }
 };
 
 } // namespace
@@ -172,9 +169,9 @@ private slots:
     void editActsOnTheFocusedList()
     {
         Fixture f(LevelRestricted);
-        QVERIFY(addMember(*f.dm, "00001", "홍길동",
-                          {{"Gubun", "기간회원"}, {"StartDate", "2024-01-01"},
-                           {"EndDate", "2024-12-31"}}));
+        QVERIFY(addMember(
+            *f.dm, "00001", "홍길동",
+            {{"Gubun", "기간회원"}, {"StartDate", "2024-01-01"}, {"EndDate", "2024-12-31"}}));
         QVERIFY(f.dm->Database.exec("INSERT INTO Registry (Gono, GDate) VALUES ('00001', "
                                     "'2024-01-01')"));
         f.dm->DbRegistry->refresh();
@@ -183,7 +180,8 @@ private slots:
             auto *form = qobject_cast<TFrmGoInput *>(&d);
             if (!form)
                 return int(QDialog::Rejected);
-            readOnly = form->ui()->edStartDate->isReadOnly() && form->ui()->edJancount->isReadOnly();
+            readOnly =
+                form->ui()->edStartDate->isReadOnly() && form->ui()->edJancount->isReadOnly();
             form->ui()->edTel1->setText("02-999");
             form->btnOkClick();
             return form->result();
@@ -237,8 +235,9 @@ private slots:
     void countsFollowTheCheckBox()
     {
         Fixture f;
-        QVERIFY(addMember(*f.dm, "00001", "가", {{"Gubun", "기간회원"}, {"StartDate", "2024-04-01"},
-                                               {"EndDate", "2024-05-31"}}));
+        QVERIFY(addMember(
+            *f.dm, "00001", "가",
+            {{"Gubun", "기간회원"}, {"StartDate", "2024-04-01"}, {"EndDate", "2024-05-31"}}));
         QVERIFY(addMember(*f.dm, "00002", "나", {{"Gubun", "쿠폰회원"}, {"Jancount", 4}}));
         QVERIFY(addMember(*f.dm, "00003", "다", {{"Gubun", "쿠폰회원"}, {"Jancount", 0}}));
         TIniFile(AppPaths::settingsFile()).writeBool("Cnt", "0", false);
@@ -292,9 +291,10 @@ private slots:
         using C = TFrmCustomer::Command;
         QVERIFY(!w.win.ui()->btnRegist->isEnabled());
         w.key(Qt::Key_F3); // nothing plugged in: nothing happens
-        const std::pair<C, const char *> commands[] = {
-            {C::Ticket, "ticket"}, {C::Register, "register"}, {C::Sale, "sale"},
-            {C::Payment, "payment"}};
+        const std::pair<C, const char *> commands[] = {{C::Ticket, "ticket"},
+                                                       {C::Register, "register"},
+                                                       {C::Sale, "sale"},
+                                                       {C::Payment, "payment"}};
         for (const auto &c : commands) {
             const QString name = QString::fromLatin1(c.second);
             w.win.setCommandHandler(c.first, [&, name] {
@@ -324,18 +324,38 @@ private slots:
         QTest::addColumn<QString>("end");
         QTest::addColumn<QString>("ran");
         QTest::addColumn<QString>("message");
-        QTest::newRow("general member buys goods") << "일반회원" << "" << "" << "greet,sale" << "";
-        QTest::newRow("period member") << "기간회원" << "2024-01-01" << "2024-12-31"
-                                       << "greet,period" << "";
+        QTest::newRow("general member buys goods") << "일반회원"
+                                                   << ""
+                                                   << ""
+                                                   << "greet,sale"
+                                                   << "";
+        QTest::newRow("period member") << "기간회원"
+                                       << "2024-01-01"
+                                       << "2024-12-31"
+                                       << "greet,period"
+                                       << "";
         QTest::newRow("period member, blank start")
-            << "기간회원" << " " << "2024-12-31" << "greet"
+            << "기간회원"
+            << " "
+            << "2024-12-31"
+            << "greet"
             << "등록된 프로그램이 없거나.\r\r회원의 시작일에 문제가 있습니다.";
         QTest::newRow("period member, bad end")
-            << "기간회원" << "2024-01-01" << "2024-02-30" << "greet"
+            << "기간회원"
+            << "2024-01-01"
+            << "2024-02-30"
+            << "greet"
             << "등록된 프로그램이 없거나.\r\r회원의 종료일에 문제가 있습니다.";
-        QTest::newRow("coupon member without uses") << "쿠폰회원" << "" << "" << "greet,coupon"
+        QTest::newRow("coupon member without uses") << "쿠폰회원"
+                                                    << ""
+                                                    << ""
+                                                    << "greet,coupon"
                                                     << "";
-        QTest::newRow("other kind") << "" << "" << "" << "greet" << "";
+        QTest::newRow("other kind") << ""
+                                    << ""
+                                    << ""
+                                    << "greet"
+                                    << "";
     }
     void visitByKind()
     {
@@ -424,9 +444,9 @@ private slots:
         Fixture f;
         QVERIFY(addMember(*f.dm, "00001", "가"));
         QVERIFY(addMember(*f.dm, "00002", "나"));
-        QVERIFY(f.dm->Database.exec(
-            "INSERT INTO Visit (Gono, InDate) VALUES ('00001', '2024-01-01'), "
-            "('00001', '2024-03-01'), ('00002', '2024-02-01')"));
+        QVERIFY(
+            f.dm->Database.exec("INSERT INTO Visit (Gono, InDate) VALUES ('00001', '2024-01-01'), "
+                                "('00001', '2024-03-01'), ('00002', '2024-02-01')"));
         QVERIFY(f.dm->Database.exec(
             "INSERT INTO RacaUsed (Gono, GDate) VALUES ('00002', '2024-02-01'), "
             "('00002', '2024-01-01')"));
@@ -459,7 +479,8 @@ private slots:
         QVERIFY(addMember(*f.dm, "00001", "가", {{"imgpath", "old.jpg"}}));
         QImage image(40, 50, QImage::Format_RGB32);
         image.fill(Qt::darkCyan);
-        const QString source = f.env.path(QStringLiteral("pick.") + QString::fromLatin1(format).toLower());
+        const QString source =
+            f.env.path(QStringLiteral("pick.") + QString::fromLatin1(format).toLower());
         if (format == "GIF") {
             // Qt reads GIF but does not write it: the smallest GIF there is
             QFile gif(source);
@@ -496,7 +517,8 @@ private slots:
         // and deleted again
         f.prompter.answers = {Prompter::Answer::Yes};
         w.win.btnPhotoDelClick();
-        QCOMPARE(f.prompter.lastText(), QStringLiteral("회원의 사진를 삭제합니다.\r\r삭제 할까요?"));
+        QCOMPARE(f.prompter.lastText(),
+                 QStringLiteral("회원의 사진를 삭제합니다.\r\r삭제 할까요?"));
         QVERIFY(!QFile::exists(target));
         QCOMPARE(stored(*f.dm, "SELECT imgpath FROM Gomast"), QString());
         QVERIFY(w.win.ui()->imgPhoto->pixmap().isNull());
@@ -552,8 +574,7 @@ private slots:
         QCOMPARE(w.win.width(), 1100);
         QVERIFY(!w.win.ui()->imgBanner3->isHidden()); // applied again at the resize
         // the lists below take the page's height less 385 pixels
-        QCOMPARE(w.win.ui()->pnlBottom->maximumHeight(),
-                 w.win.ui()->PageControl1->height() - 385);
+        QCOMPARE(w.win.ui()->pnlBottom->maximumHeight(), w.win.ui()->PageControl1->height() - 385);
         w.win.setSellerName(QStringLiteral("다른회사"));
         QVERIFY(w.win.ui()->imgBanner2->isHidden());
     }
@@ -582,7 +603,8 @@ private slots:
             return form->result();
         });
         w.win.newMemberWithNumber(QStringLiteral("12"));
-        QCOMPARE(stored(*f.dm, "SELECT Name FROM Gomast WHERE Gono = '12'"), QStringLiteral("카드"));
+        QCOMPARE(stored(*f.dm, "SELECT Name FROM Gomast WHERE Gono = '12'"),
+                 QStringLiteral("카드"));
         QCOMPARE(w.win.ui()->lblTotal->text(), QStringLiteral("2"));
     }
 };

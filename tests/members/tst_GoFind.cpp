@@ -1,7 +1,7 @@
 #include "members/uGoFind.h"
 
-#include "core/AppPaths.h"
-#include "core/IniFile.h"
+#include "base/AppPaths.h"
+#include "base/IniFile.h"
 #include "data/uDm.h"
 #include "support/TestEnv.h"
 #include "support/TestPrompter.h"
@@ -112,10 +112,12 @@ private slots:
         QTest::addColumn<bool>("closed");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("current");
-        QTest::newRow("7 is 00007") << "7" << true << "" << "00007";
+        QTest::newRow("7 is 00007") << "7" << true << ""
+                                    << "00007";
         QTest::newRow("not a number") << "abc" << false << "고객번호를 잘못 입력하였습니다."
                                       << "00011";
-        QTest::newRow("no such number") << "8" << false << "행당고객번호가 없습니다." << "00011";
+        QTest::newRow("no such number") << "8" << false << "행당고객번호가 없습니다."
+                                        << "00011";
     }
     void byNumber()
     {

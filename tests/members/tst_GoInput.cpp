@@ -1,6 +1,6 @@
 #include "members/uGoInput.h"
 
-#include "core/LoginState.h"
+#include "base/LoginState.h"
 #include "data/uDm.h"
 #include "members/MemberOps.h"
 #include "members/SolarLunar.h"
@@ -84,11 +84,17 @@ private slots:
         QTest::addColumn<QString>("birthDay");
         QTest::addColumn<QString>("age");
         QTest::addColumn<QString>("juno");
-        QTest::newRow("2000s boy") << "0102033456788" << true << "남" << "2001-02-03" << "24"
+        QTest::newRow("2000s boy") << "0102033456788" << true << "남"
+                                   << "2001-02-03"
+                                   << "24"
                                    << "010203-3******";
-        QTest::newRow("check digit wrong") << "0102033456780" << false << "" << "" << "0"
+        QTest::newRow("check digit wrong") << "0102033456780" << false << ""
+                                           << ""
+                                           << "0"
                                            << "010203-3******";
-        QTest::newRow("1900s woman") << "8501012234569" << true << "여" << "1985-01-01" << "40"
+        QTest::newRow("1900s woman") << "8501012234569" << true << "여"
+                                     << "1985-01-01"
+                                     << "40"
                                      << "850101-2******";
     }
     void residentNumberTypedAndLeft()
@@ -141,7 +147,8 @@ private slots:
         // lunar 12-20 falls in January of next year: last lunar year's date, in this January
         choose(u.cbEm, QStringLiteral("음"));
         const QString lunar = u.edYBirthDay->text();
-        QCOMPARE(lunar, ThisYearBirthday(QStringLiteral("1990-12-20"), QStringLiteral("음"), kToday));
+        QCOMPARE(lunar,
+                 ThisYearBirthday(QStringLiteral("1990-12-20"), QStringLiteral("음"), kToday));
         QVERIFY2(lunar.startsWith(QStringLiteral("2024-01-")), qPrintable(lunar));
 
         // the same choice again does not recompute
@@ -158,8 +165,11 @@ private slots:
 
         // opening a lunar member's form is no change of the drop-down
         form.reject();
-        QVERIFY(addMember(*f.dm, "00005", "음력", {{"bEm", "음"}, {"BirthDay", "1990-01-01"},
-                                                {"yBirthDay", "x"}, {"Gubun", "일반회원"}}));
+        QVERIFY(addMember(*f.dm, "00005", "음력",
+                          {{"bEm", "음"},
+                           {"BirthDay", "1990-01-01"},
+                           {"yBirthDay", "x"},
+                           {"Gubun", "일반회원"}}));
         TFrmGoInput edit(*f.dm, f.prompter);
         edit.setToday(kToday);
         QVERIFY(edit.startEdit());
@@ -327,9 +337,9 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&form));
         Ui::TFrmGoInput &u = *form.ui();
         QCOMPARE(QApplication::focusWidget(), u.cbGubun);
-        const QList<QWidget *> order{u.edName, u.edNameEng, u.edTel1, u.edHandPhone, u.edJuno,
-                                     u.cbSex, u.edBirthDay, u.cbEm, u.edYBirthDay, u.edNai,
-                                     u.edPost1, u.edJuso12, u.edEmail, u.edJuso11};
+        const QList<QWidget *> order{u.edName,  u.edNameEng,  u.edTel1,  u.edHandPhone, u.edJuno,
+                                     u.cbSex,   u.edBirthDay, u.cbEm,    u.edYBirthDay, u.edNai,
+                                     u.edPost1, u.edJuso12,   u.edEmail, u.edJuso11};
         for (QWidget *next : order) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
             QCOMPARE(QApplication::focusWidget()->objectName(), next->objectName());
@@ -342,8 +352,8 @@ private slots:
     {
         Fixture f;
         TDm &dm = *f.dm;
-        QVERIFY(addMember(dm, "00012", "홍길동",
-                          {{"Gubun", "일반회원"}, {"imgpath", "00012.jpg"}}));
+        QVERIFY(
+            addMember(dm, "00012", "홍길동", {{"Gubun", "일반회원"}, {"imgpath", "00012.jpg"}}));
         QVERIFY(addMember(dm, "00100", "김철수"));
         QVERIFY(dm.Database.exec("INSERT INTO Visit (Gono, Name) VALUES ('00012', '홍길동')"));
         QVERIFY(dm.Database.exec("INSERT INTO RacaUsed (Gono, Name) VALUES ('00012', '홍길동')"));
@@ -393,8 +403,10 @@ private slots:
     {
         Fixture f;
         QVERIFY(addMember(*f.dm, "00001", "홍길동",
-                          {{"Gubun", "기간회원"}, {"StartDate", "2024-01-01"},
-                           {"EndDate", "2024-12-31"}, {"Jancount", 3}}));
+                          {{"Gubun", "기간회원"},
+                           {"StartDate", "2024-01-01"},
+                           {"EndDate", "2024-12-31"},
+                           {"Jancount", 3}}));
         QVERIFY(f.dm->Database.exec("INSERT INTO Damdang (DamdangNo, DamdangName) VALUES "
                                     "('0001', '김코치'), ('0002', '이코치')"));
         f.dm->DbDamdang->refresh();

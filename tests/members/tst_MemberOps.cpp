@@ -11,8 +11,7 @@ using namespace MemberOps;
 
 namespace {
 
-bool addMember(TDm &dm, const QString &gono, const QString &name,
-               const QVariantMap &extra = {})
+bool addMember(TDm &dm, const QString &gono, const QString &name, const QVariantMap &extra = {})
 {
     TTable *g = dm.DbGomast;
     if (!g->append())
@@ -57,7 +56,8 @@ bool addHistory(TDm &dm, const QString &gono, const QString &name)
     const QStringList sql{
         QStringLiteral("INSERT INTO Visit (Gono, Name, InDate) VALUES ('%1', '%2', '2024-01-02')"),
         QStringLiteral("INSERT INTO Visit (Gono, Name, InDate) VALUES ('%1', '%2', '2024-01-03')"),
-        QStringLiteral("INSERT INTO Registry (Gono, Name, GDate) VALUES ('%1', '%2', '2024-01-01')"),
+        QStringLiteral(
+            "INSERT INTO Registry (Gono, Name, GDate) VALUES ('%1', '%2', '2024-01-01')"),
         QStringLiteral("INSERT INTO Inout (Gono, Name, Gjong, GDate) VALUES ('%1', '%2', '매출', "
                        "'2024-01-04')"),
         QStringLiteral("INSERT INTO Inout (Gono, Name, Gjong, GDate) VALUES ('%1', '%2', '입금', "
@@ -149,8 +149,8 @@ private slots:
         QCOMPARE(g->text("EndDate"), QStringLiteral(" "));
         QCOMPARE(g->text("Dmto"), QStringLiteral("자택"));
         QCOMPARE(g->text("Dmyn"), QStringLiteral("발송함"));
-        for (const char *f : {"Incount", "Outcount", "Jancount", "OutPay", "BonusJanPay", "MiPay",
-                              "Nai"}) {
+        for (const char *f :
+             {"Incount", "Outcount", "Jancount", "OutPay", "BonusJanPay", "MiPay", "Nai"}) {
             QVERIFY2(!g->isNull(f), f);
             QCOMPARE(g->num(f), 0.0);
         }
@@ -173,23 +173,28 @@ private slots:
         QTest::addColumn<QDate>("today");
         QTest::addColumn<QString>("status");
         QTest::newRow("period, saved the day after the end")
-            << KindPeriod << "2024-01-01" << "2024-01-31" << 0.0 << QDate(2024, 2, 1) << "False";
+            << KindPeriod << "2024-01-01"
+            << "2024-01-31" << 0.0 << QDate(2024, 2, 1) << "False";
         QTest::newRow("period, on the last day")
-            << KindPeriod << "2024-01-01" << "2024-01-31" << 0.0 << QDate(2024, 1, 31) << "True";
+            << KindPeriod << "2024-01-01"
+            << "2024-01-31" << 0.0 << QDate(2024, 1, 31) << "True";
         QTest::newRow("period, on the first day")
-            << KindPeriod << "2024-01-01" << "2024-01-31" << 0.0 << QDate(2024, 1, 1) << "True";
+            << KindPeriod << "2024-01-01"
+            << "2024-01-31" << 0.0 << QDate(2024, 1, 1) << "True";
         QTest::newRow("period, before it starts")
-            << KindPeriod << "2024-01-01" << "2024-01-31" << 0.0 << QDate(2023, 12, 31) << "False";
-        QTest::newRow("period, blank dates")
-            << KindPeriod << " " << " " << 0.0 << QDate(2024, 1, 5) << "False";
+            << KindPeriod << "2024-01-01"
+            << "2024-01-31" << 0.0 << QDate(2023, 12, 31) << "False";
+        QTest::newRow("period, blank dates") << KindPeriod << " "
+                                             << " " << 0.0 << QDate(2024, 1, 5) << "False";
         QTest::newRow("period, no calendar date")
-            << KindPeriod << "2024-02-30" << "2024-03-31" << 0.0 << QDate(2024, 3, 5) << "False";
-        QTest::newRow("coupon with uses") << KindCoupon << " " << " " << 3.0 << QDate(2024, 1, 5)
-                                          << "True";
-        QTest::newRow("coupon without uses")
-            << KindCoupon << "2024-01-01" << "2024-12-31" << 0.0 << QDate(2024, 1, 5) << "False";
-        QTest::newRow("general") << KindGeneral << " " << " " << 0.0 << QDate(2024, 1, 5)
-                                 << "Anyall";
+            << KindPeriod << "2024-02-30"
+            << "2024-03-31" << 0.0 << QDate(2024, 3, 5) << "False";
+        QTest::newRow("coupon with uses") << KindCoupon << " "
+                                          << " " << 3.0 << QDate(2024, 1, 5) << "True";
+        QTest::newRow("coupon without uses") << KindCoupon << "2024-01-01"
+                                             << "2024-12-31" << 0.0 << QDate(2024, 1, 5) << "False";
+        QTest::newRow("general") << KindGeneral << " "
+                                 << " " << 0.0 << QDate(2024, 1, 5) << "Anyall";
     }
     void statusByKind()
     {
@@ -325,7 +330,8 @@ private slots:
         }
         QCOMPARE(countWhere(dm, "Inout", "Gono = '00100'"), 2); // sale and payment
         // only the first locker of the old number follows
-        QCOMPARE(storedText(dm, "SELECT RacaNo FROM Raca WHERE Gono = '00100'"), QStringLiteral("3"));
+        QCOMPARE(storedText(dm, "SELECT RacaNo FROM Raca WHERE Gono = '00100'"),
+                 QStringLiteral("3"));
         QCOMPARE(countWhere(dm, "Raca", "Gono = '00012'"), 1);
         QCOMPARE(countWhere(dm, "Raca", "Gono = ''"), 1);
         QVERIFY(!QFile::exists(photos.filePath("00012.jpg")));
@@ -383,16 +389,20 @@ private slots:
         QTest::addColumn<int>("outcome");
         QTest::addColumn<QString>("storedNo");
         QTest::addColumn<QString>("storedName");
-        QTest::newRow("changed") << "00100" << "" << int(NumberChange::Outcome::Changed)
-                                 << "00100" << "홍길순";
-        QTest::newRow("number taken") << "00013" << "" << int(NumberChange::Outcome::Exists)
-                                      << "00012" << "홍길순";
+        QTest::newRow("changed") << "00100"
+                                 << "" << int(NumberChange::Outcome::Changed) << "00100"
+                                 << "홍길순";
+        QTest::newRow("number taken") << "00013"
+                                      << "" << int(NumberChange::Outcome::Exists) << "00012"
+                                      << "홍길순";
         QTest::newRow("renumbering fails")
-            << "00200" << "BEFORE UPDATE OF Gono ON Registry"
-            << int(NumberChange::Outcome::Failed) << "00012" << "홍길동";
+            << "00200"
+            << "BEFORE UPDATE OF Gono ON Registry" << int(NumberChange::Outcome::Failed) << "00012"
+            << "홍길동";
         QTest::newRow("name copy fails")
-            << "00200" << "BEFORE UPDATE OF Name ON RacaUsed"
-            << int(NumberChange::Outcome::Failed) << "00012" << "홍길동";
+            << "00200"
+            << "BEFORE UPDATE OF Name ON RacaUsed" << int(NumberChange::Outcome::Failed) << "00012"
+            << "홍길동";
     }
     void numberChangeSavesTheName()
     {
@@ -420,15 +430,15 @@ private slots:
         const NumberChange c = changeMemberNumber(dm, "00012", newNo);
         QCOMPARE(int(c.outcome), outcome);
 
-        QCOMPARE(storedText(dm, QStringLiteral("SELECT Name FROM Gomast WHERE Gono = '%1'")
-                                    .arg(storedNo)),
+        QCOMPARE(storedText(
+                     dm, QStringLiteral("SELECT Name FROM Gomast WHERE Gono = '%1'").arg(storedNo)),
                  storedName);
         for (const QString &t : kHistory + QStringList{QStringLiteral("Raca")}) {
             const QString mine = QStringLiteral("Gono = '%1'").arg(storedNo);
             QVERIFY2(countWhere(dm, t, mine) > 0, qPrintable(t));
-            QVERIFY2(countWhere(dm, t, mine + QStringLiteral(" AND Name <> '%1'").arg(storedName))
-                         == 0,
-                     qPrintable(t));
+            QVERIFY2(
+                countWhere(dm, t, mine + QStringLiteral(" AND Name <> '%1'").arg(storedName)) == 0,
+                qPrintable(t));
         }
         // the form goes on with the name it shows
         QCOMPARE(dm.DbGomast->state(), TTable::State::Edit);
@@ -476,14 +486,13 @@ private slots:
         TestEnv env;
         QVERIFY(env.createData());
         TDm &dm = env.dm();
-        const QVariantMap inPeriod{{"Gubun", KindPeriod},
-                                   {"StartDate", "2024-05-01"},
-                                   {"EndDate", "2024-05-31"}};
+        const QVariantMap inPeriod{
+            {"Gubun", KindPeriod}, {"StartDate", "2024-05-01"}, {"EndDate", "2024-05-31"}};
         QVERIFY(addMember(dm, "00001", "가", inPeriod));
         QVERIFY(addMember(dm, "00002", "나", inPeriod));
-        QVERIFY(addMember(dm, "00003", "다",
-                          {{"Gubun", KindPeriod}, {"StartDate", "2024-06-01"},
-                           {"EndDate", "2024-06-30"}}));
+        QVERIFY(addMember(
+            dm, "00003", "다",
+            {{"Gubun", KindPeriod}, {"StartDate", "2024-06-01"}, {"EndDate", "2024-06-30"}}));
         QVERIFY(addMember(dm, "00004", "라", {{"Gubun", KindCoupon}, {"Jancount", 2}}));
         QVERIFY(addMember(dm, "00005", "마", {{"Gubun", KindCoupon}, {"Jancount", 0}}));
         QVERIFY(addMember(dm, "00006", "바", {{"Gubun", KindGeneral}, {"Jancount", 5}}));
@@ -509,13 +518,21 @@ private slots:
         QTest::addColumn<int>("tone");
         const int normal = int(RowTone::Normal), blue = int(RowTone::General),
                   red = int(RowTone::Expired);
-        QTest::newRow("general") << KindGeneral << "" << "" << 0.0 << blue;
-        QTest::newRow("period in") << KindPeriod << "2024-05-01" << "2024-05-01" << 0.0 << normal;
-        QTest::newRow("period over") << KindPeriod << "2024-04-01" << "2024-04-30" << 0.0 << red;
-        QTest::newRow("period blank start") << KindPeriod << " " << "2024-12-31" << 0.0 << red;
-        QTest::newRow("coupon left") << KindCoupon << "" << "" << 1.0 << normal;
-        QTest::newRow("coupon none") << KindCoupon << "" << "" << 0.0 << red;
-        QTest::newRow("other") << "기타" << "" << "" << 0.0 << normal;
+        QTest::newRow("general") << KindGeneral << ""
+                                 << "" << 0.0 << blue;
+        QTest::newRow("period in") << KindPeriod << "2024-05-01"
+                                   << "2024-05-01" << 0.0 << normal;
+        QTest::newRow("period over") << KindPeriod << "2024-04-01"
+                                     << "2024-04-30" << 0.0 << red;
+        QTest::newRow("period blank start") << KindPeriod << " "
+                                            << "2024-12-31" << 0.0 << red;
+        QTest::newRow("coupon left") << KindCoupon << ""
+                                     << "" << 1.0 << normal;
+        QTest::newRow("coupon none") << KindCoupon << ""
+                                     << "" << 0.0 << red;
+        QTest::newRow("other") << "기타"
+                               << ""
+                               << "" << 0.0 << normal;
     }
     void rowTones()
     {
@@ -531,9 +548,11 @@ private slots:
         QCOMPARE(int(visitRoute(KindGeneral, "", "").target), int(VisitRoute::Target::GoodsSale));
         VisitRoute r = visitRoute(KindPeriod, " ", "2024-12-31");
         QCOMPARE(int(r.target), int(VisitRoute::Target::Nothing));
-        QCOMPARE(r.message, QStringLiteral("등록된 프로그램이 없거나.\r\r회원의 시작일에 문제가 있습니다."));
+        QCOMPARE(r.message,
+                 QStringLiteral("등록된 프로그램이 없거나.\r\r회원의 시작일에 문제가 있습니다."));
         r = visitRoute(KindPeriod, "2024-01-01", "2024-13-01");
-        QCOMPARE(r.message, QStringLiteral("등록된 프로그램이 없거나.\r\r회원의 종료일에 문제가 있습니다."));
+        QCOMPARE(r.message,
+                 QStringLiteral("등록된 프로그램이 없거나.\r\r회원의 종료일에 문제가 있습니다."));
         QCOMPARE(int(visitRoute(KindPeriod, "2024-01-01", "2024-12-31").target),
                  int(VisitRoute::Target::PeriodCheckIn));
         QCOMPARE(int(visitRoute(KindCoupon, "", "").target),

@@ -55,17 +55,22 @@ private slots:
         QTest::addColumn<int>("age");
         QTest::addColumn<QString>("masked");
         // current year 2024 in every row
-        QTest::newRow("2001 boy") << "010203-345678" << "남" << "2001-02-03" << 24
-                                  << "010203-3******";
-        QTest::newRow("2000s girl") << "101231-412345" << "여" << "2010-12-31" << 15
-                                    << "101231-4******";
-        QTest::newRow("1900s man") << "850101-123456" << "남" << "1985-01-01" << 40
-                                   << "850101-1******";
-        QTest::newRow("1900s woman") << "991130-234567" << "여" << "1999-11-30" << 26
-                                     << "991130-2******";
+        QTest::newRow("2001 boy") << "010203-345678"
+                                  << "남"
+                                  << "2001-02-03" << 24 << "010203-3******";
+        QTest::newRow("2000s girl") << "101231-412345"
+                                    << "여"
+                                    << "2010-12-31" << 15 << "101231-4******";
+        QTest::newRow("1900s man") << "850101-123456"
+                                   << "남"
+                                   << "1985-01-01" << 40 << "850101-1******";
+        QTest::newRow("1900s woman") << "991130-234567"
+                                     << "여"
+                                     << "1999-11-30" << 26 << "991130-2******";
         // the birthday is taken as written, not checked as a calendar date
-        QTest::newRow("no such date") << "001345-123456" << "남" << "1900-13-45" << 125
-                                      << "001345-1******";
+        QTest::newRow("no such date") << "001345-123456"
+                                      << "남"
+                                      << "1900-13-45" << 125 << "001345-1******";
     }
     void derivation()
     {
@@ -92,13 +97,20 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("stored");
-        QTest::newRow("valid") << "010203-3456788" << "010203-3******";
-        QTest::newRow("invalid but long") << "010203-3456780" << "010203-3******";
-        QTest::newRow("without separator") << "0102033456788" << "01020334******";
-        QTest::newRow("already masked") << "010203-3******" << "010203-3******";
-        QTest::newRow("with blanks") << "010203 - 3456788" << "010203-3******";
-        QTest::newRow("short") << "010203-" << "010203-";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("valid") << "010203-3456788"
+                               << "010203-3******";
+        QTest::newRow("invalid but long") << "010203-3456780"
+                                          << "010203-3******";
+        QTest::newRow("without separator") << "0102033456788"
+                                           << "01020334******";
+        QTest::newRow("already masked") << "010203-3******"
+                                        << "010203-3******";
+        QTest::newRow("with blanks") << "010203 - 3456788"
+                                     << "010203-3******";
+        QTest::newRow("short") << "010203-"
+                               << "010203-";
+        QTest::newRow("empty") << ""
+                               << "";
     }
     void maskingNeverKeepsTheSecretPart()
     {

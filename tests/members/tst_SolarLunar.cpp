@@ -163,7 +163,8 @@ private slots:
     // ways.
     void tableAgainstOfficialCalendar()
     {
-        const QString csv = QFINDTESTDATA("data/korean-lunar-months-1890-2050.csv");
+        const QString csv =
+            QStringLiteral(FIT_TEST_SOURCE_DIR "/../members/korean-lunar-months-1890-2050.csv");
         QVERIFY2(!csv.isEmpty(), "official month list not found");
         const QList<CsvMonth> months = readOfficialMonths(csv);
         QVERIFY(months.size() > 1900);

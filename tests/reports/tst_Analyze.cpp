@@ -3,16 +3,16 @@
 // PDF with pdftotext).
 #include "ClubData.h"
 
-#include "core/AppPaths.h"
-#include "core/IniFile.h"
+#include "base/AppPaths.h"
+#include "base/IniFile.h"
 #include "data/uDm.h"
 #include "members/uGoInput.h"
 #include "reports/Export.h"
 #include "reports/ReportCatalogue.h"
+#include "reports/ReportMenu.h"
+#include "reports/ReportPrint.h"
 #include "reports/uAnalyze.h"
 #include "reports/uFillter.h"
-#include "reports/uReportMenu.h"
-#include "reports/uReportPrint.h"
 #include "reports/uSelectDate.h"
 #include "reports/uSelectDateProgram.h"
 #include "support/TestEnv.h"
@@ -84,7 +84,7 @@ private:
         ReportCatalogue cat;
         TFrmAnalyze win;
         QList<QDialog *> asked; // child dialogs, in order
-        std::function<int(QDialog &)> answer = [](QDialog &) { return int(QDialog::Rejected); };
+        DialogRunner answer = [](QDialog &) { return int(QDialog::Rejected); };
 
         Window(TDm &dm, Prompter &prompter, int code, const QString &start = {},
                const QString &end = {})
@@ -120,9 +120,8 @@ private:
     };
 
     // the condition dialog answered with two bounds
-    static std::function<int(QDialog &)> condition(const QString &start, const QString &end,
-                                                   QString *caption = nullptr,
-                                                   QString *prefilled = nullptr)
+    static DialogRunner condition(const QString &start, const QString &end,
+                                  QString *caption = nullptr, QString *prefilled = nullptr)
     {
         return [=](QDialog &d) {
             auto *f = qobject_cast<TFrmFillter *>(&d);

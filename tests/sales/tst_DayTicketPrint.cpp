@@ -1,13 +1,14 @@
 // The daily ticket window and the printed ticket, read back from a PDF with pdftotext.
 #include "data/uDm.h"
+#include "sales/SalesCommands.h"
 #include "sales/SalesTestData.h"
 #include "sales/uDayIn.h"
 #include "sales/uDayInPrint.h"
-#include "sales/uSalesCommands.h"
 #include "support/TestEnv.h"
 #include "support/TestPrompter.h"
 #include "ui_uDayIn.h"
 #include "ui_uDayInPrint.h"
+#include "uicommon/AmountField.h"
 
 #include <QApplication>
 #include <QDir>
@@ -44,7 +45,7 @@ bool setSangho(TDm &dm, const QString &name)
     return u->setText("Sangho", name) && u->post();
 }
 
-SalesDialogRunner quantity(std::function<void(TFrmDayInPrint *)> action)
+DialogRunner quantity(std::function<void(TFrmDayInPrint *)> action)
 {
     return [action](QDialog &d) {
         auto *dialog = qobject_cast<TFrmDayInPrint *>(&d);

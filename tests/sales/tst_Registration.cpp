@@ -1,6 +1,6 @@
 #include "sales/Registration.h"
 
-#include "core/Routines.h"
+#include "base/Routines.h"
 #include "data/uDm.h"
 #include "members/MemberOps.h"
 
@@ -285,13 +285,20 @@ private slots:
         QTest::addColumn<QString>("message");
         const QString startMsg = u("기간시작일을 정확히 입력하세요");
         const QString endMsg = u("기간만료일를 정확히 입력하세요");
-        QTest::newRow("empty start") << "" << "2024-03-31" << startMsg;
-        QTest::newRow("blank masked start") << "    -  -  " << "2024-03-31" << startMsg;
-        QTest::newRow("no such day") << "2024-02-30" << "2024-03-31" << startMsg;
-        QTest::newRow("short start") << "2024-3-1" << "2024-03-31" << startMsg;
-        QTest::newRow("empty end") << "2024-03-01" << "" << endMsg;
-        QTest::newRow("month 13") << "2024-03-01" << "2024-13-01" << endMsg;
-        QTest::newRow("both bad: start first") << "x" << "y" << startMsg;
+        QTest::newRow("empty start") << ""
+                                     << "2024-03-31" << startMsg;
+        QTest::newRow("blank masked start") << "    -  -  "
+                                            << "2024-03-31" << startMsg;
+        QTest::newRow("no such day") << "2024-02-30"
+                                     << "2024-03-31" << startMsg;
+        QTest::newRow("short start") << "2024-3-1"
+                                     << "2024-03-31" << startMsg;
+        QTest::newRow("empty end") << "2024-03-01"
+                                   << "" << endMsg;
+        QTest::newRow("month 13") << "2024-03-01"
+                                  << "2024-13-01" << endMsg;
+        QTest::newRow("both bad: start first") << "x"
+                                               << "y" << startMsg;
     }
     void invalidDates()
     {

@@ -1,15 +1,15 @@
 // The registration and coupon sale dialogs and the member window's commands that open them,
 // headless on a real data folder: keys, pick lists, proposals, and what lands in the tables.
-#include "core/LoginState.h"
+#include "base/LoginState.h"
 #include "data/uDm.h"
 #include "members/MemberOps.h"
 #include "sales/Registration.h"
+#include "sales/RegistryCommand.h"
 #include "sales/uProRegistry.h"
 #include "sales/uRegistry2.h"
-#include "sales/uRegistryCommand.h"
-#include "uicommon/DbGrid.h"
 #include "ui_uProRegistry.h"
 #include "ui_uRegistry2.h"
+#include "uicommon/DbGrid.h"
 
 #include "support/TestEnv.h"
 #include "support/TestPrompter.h"
@@ -98,7 +98,7 @@ class tst_RegistrationDialogs : public QObject
         d->setText("DamdangName", u("김코치"));
         QVERIFY(d->post());
     }
-    RegistryCommandOptions options(std::function<int(QDialog &)> run)
+    RegistryCommandOptions options(DialogRunner run)
     {
         RegistryCommandOptions o;
         o.clock = [] { return kNow; };
@@ -255,12 +255,14 @@ private slots:
         QTest::addColumn<QString>("start");
         QTest::addColumn<QString>("end");
         QTest::addColumn<QString>("message");
-        QTest::newRow("blank start") << "" << "2008-02-01" << u("기간시작일을 정확히 입력하세요");
-        QTest::newRow("half a start") << "2008-02" << "2008-02-01"
-                                      << u("기간시작일을 정확히 입력하세요");
-        QTest::newRow("blank end") << "2008-01-01" << "" << u("기간만료일를 정확히 입력하세요");
-        QTest::newRow("no 30 february") << "2008-01-01" << "2008-02-30"
-                                        << u("기간만료일를 정확히 입력하세요");
+        QTest::newRow("blank start") << ""
+                                     << "2008-02-01" << u("기간시작일을 정확히 입력하세요");
+        QTest::newRow("half a start") << "2008-02"
+                                      << "2008-02-01" << u("기간시작일을 정확히 입력하세요");
+        QTest::newRow("blank end") << "2008-01-01"
+                                   << "" << u("기간만료일를 정확히 입력하세요");
+        QTest::newRow("no 30 february") << "2008-01-01"
+                                        << "2008-02-30" << u("기간만료일를 정확히 입력하세요");
     }
     void invalidDateKeepsTheDialogOpen()
     {
@@ -289,11 +291,16 @@ private slots:
         QTest::addColumn<QString>("balance");
         QTest::addColumn<double>("outPay");
         QTest::addColumn<double>("miPay");
-        QTest::newRow("separators") << "1,200,000" << "200,000" << 1200000.0 << 200000.0;
-        QTest::newRow("blanks") << " 50 000 " << "" << 50000.0 << 0.0;
-        QTest::newRow("empty") << "" << "" << 0.0 << 0.0;
-        QTest::newRow("not a number") << "abc" << "1O,000" << 0.0 << 0.0;
-        QTest::newRow("negative balance") << "10,000" << "-5,000" << 10000.0 << -5000.0;
+        QTest::newRow("separators") << "1,200,000"
+                                    << "200,000" << 1200000.0 << 200000.0;
+        QTest::newRow("blanks") << " 50 000 "
+                                << "" << 50000.0 << 0.0;
+        QTest::newRow("empty") << ""
+                               << "" << 0.0 << 0.0;
+        QTest::newRow("not a number") << "abc"
+                                      << "1O,000" << 0.0 << 0.0;
+        QTest::newRow("negative balance") << "10,000"
+                                          << "-5,000" << 10000.0 << -5000.0;
     }
     void typedAmounts()
     {

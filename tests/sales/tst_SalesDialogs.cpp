@@ -1,22 +1,23 @@
 // The sales dialogs and the member window's sales commands, driven as the desk drives them:
 // keys, focus changes and buttons, with message boxes answered by the test prompter.
-#include "core/LoginState.h"
-#include "core/Routines.h"
+#include "base/LoginState.h"
+#include "base/Routines.h"
 #include "data/uDm.h"
 #include "members/uCustomer.h"
 #include "sales/Locker.h"
 #include "sales/Payment.h"
+#include "sales/SalesCommands.h"
 #include "sales/SalesTestData.h"
 #include "sales/uDansunPay.h"
 #include "sales/uInpay.h"
 #include "sales/uManRaca.h"
 #include "sales/uRacaBoard.h"
-#include "sales/uSalesCommands.h"
 #include "support/TestEnv.h"
 #include "support/TestPrompter.h"
 #include "ui_uDansunPay.h"
 #include "ui_uInpay.h"
 #include "ui_uManRaca.h"
+#include "uicommon/AmountField.h"
 #include "uicommon/DbGrid.h"
 
 #include <QApplication>
@@ -32,7 +33,7 @@ using namespace SalesTest;
 namespace {
 
 const QDateTime Now(QDate(2024, 5, 15), QTime(10, 20, 30));
-SalesClock fixedClock()
+Clock fixedClock()
 {
     return [] { return Now; };
 }
@@ -63,7 +64,7 @@ void typeAndEnter(QLineEdit *edit, const QString &text)
 }
 
 // a dialog runner that acts on the dialog instead of waiting for the desk
-template <typename Dialog> SalesDialogRunner answer(std::function<void(Dialog *)> action)
+template <typename Dialog> DialogRunner answer(std::function<void(Dialog *)> action)
 {
     return [action](QDialog &d) {
         auto *dialog = qobject_cast<Dialog *>(&d);

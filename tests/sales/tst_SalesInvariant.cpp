@@ -2,11 +2,11 @@
 // check-ins, day tickets, lockers and every kind of delete. After each step every member's
 // running totals equal what the history rows say, and a step made to fail in the middle
 // (a trigger that aborts one statement) leaves every table as it was.
+#include "base/Routines.h"
 #include "checkin/CheckIn.h"
-#include "core/Routines.h"
 #include "data/uDm.h"
-#include "members/Deletion.h"
 #include "sales/DayTicket.h"
+#include "sales/Deletion.h"
 #include "sales/GoodsSale.h"
 #include "sales/Locker.h"
 #include "sales/Payment.h"

@@ -1,6 +1,6 @@
 #include "TestEnv.h"
 
-#include "core/AppPaths.h"
+#include "base/AppPaths.h"
 #include "data/DbCreate.h"
 #include "data/StoreConfig.h"
 #include "data/uDm.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/Prompter.h"
+#include "base/Prompter.h"
 
 #include <QStringList>
 

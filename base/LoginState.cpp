@@ -1,0 +1,7 @@
+#include "base/LoginState.h"
+
+LoginState &Login()
+{
+    static LoginState state;
+    return state;
+}

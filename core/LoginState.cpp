@@ -1,7 +1,0 @@
-#include "core/LoginState.h"
-
-LoginState &Login()
-{
-    static LoginState state;
-    return state;
-}
