@@ -83,25 +83,34 @@ private slots:
         QTest::addColumn<QRectF>("box");
         QTest::addColumn<Qt::Alignment>("align");
         QTest::addColumn<QString>("text");
+        QTest::addColumn<QMarginsF>("margins");
         QTest::newRow("left, top")
-            << QRectF(20, 30, 80, 10) << (Qt::AlignLeft | Qt::AlignTop) << "입장권";
+            << QRectF(20, 30, 80, 10) << (Qt::AlignLeft | Qt::AlignTop) << "입장권" << QMarginsF();
         QTest::newRow("right, bottom")
-            << QRectF(100, 60, 70, 12) << (Qt::AlignRight | Qt::AlignBottom) << "15,000";
+            << QRectF(100, 60, 70, 12) << (Qt::AlignRight | Qt::AlignBottom) << "15,000"
+            << QMarginsF();
         QTest::newRow("centred") << QRectF(30, 120, 90, 20) << Qt::Alignment(Qt::AlignCenter)
-                                 << "Fitmora";
+                                 << "Fitmora" << QMarginsF();
         QTest::newRow("near the far corner")
-            << QRectF(150, 270, 50, 8) << (Qt::AlignLeft | Qt::AlignVCenter) << "2024-05-18";
+            << QRectF(150, 270, 50, 8) << (Qt::AlignLeft | Qt::AlignVCenter) << "2024-05-18"
+            << QMarginsF();
+        // margins say where the printer may print; positions still count from the corner
+        QTest::newRow("with margins") << QRectF(20, 30, 80, 10) << (Qt::AlignLeft | Qt::AlignTop)
+                                      << "여백" << QMarginsF(15, 12, 15, 12);
     }
     void textLandsInItsBox()
     {
         QFETCH(QRectF, box);
         QFETCH(Qt::Alignment, align);
         QFETCH(QString, text);
+        QFETCH(QMarginsF, margins);
         const QString pdf = m_dir.filePath(QString("box-%1.pdf").arg(QTest::currentDataTag()));
         {
             PaperPrinter pdfPrinter(pdf);
             Printer &printer = pdfPrinter; // as the windows hold it
-            QVERIFY2(printer.begin(PrintPage{}), qPrintable(printer.lastError()));
+            PrintPage page;
+            page.marginsMm = margins;
+            QVERIFY2(printer.begin(page), qPrintable(printer.lastError()));
             printer.setFont(TestFont);
             printer.text(box, text, align);
             QVERIFY(printer.end());
