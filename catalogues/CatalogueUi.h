@@ -76,6 +76,18 @@ protected:
         std::function<void(const QString &)> findText;
     };
 
+    // the grid and the buttons of a list form, which every list form names alike
+    template <class Form> static List listOf(Form *form)
+    {
+        List list;
+        list.grid = form->DBGrid1;
+        list.add = form->btnAdd;
+        list.edit = form->btnEdit;
+        list.remove = form->btnDelete;
+        list.close = form->btnClose;
+        return list;
+    }
+
     ListWindow(Prompter &prompter, QWidget *parent);
     // after the form is set up: shows the table from its first row and connects the commands
     void setUpList(List list);

@@ -11,17 +11,12 @@ TFrmProgram::TFrmProgram(TDm &dm, Prompter &prompter, QWidget *parent)
     , m_dm(dm)
 {
     m_ui->setupUi(this);
-    List list;
-    list.grid = m_ui->DBGrid1;
+    List list = listOf(m_ui.get());
     list.table = m_dm.DbProgram;
     list.model = m_dm.DsProgram;
     list.columns = {QStringLiteral("ProgramName"), QStringLiteral("Pay"),
                     QStringLiteral("Daesang"),     QStringLiteral("Gubun"),
                     QStringLiteral("Week"),        QStringLiteral("ProgramTime")};
-    list.add = m_ui->btnAdd;
-    list.edit = m_ui->btnEdit;
-    list.remove = m_ui->btnDelete;
-    list.close = m_ui->btnClose;
     list.addTip = QStringLiteral("프로그램을 추가로 등록합니다.\r\n단축키 : INSERT");
     list.editTip = QStringLiteral("선택한  프로그램  내용를 수정합니다.\r\n단축키 :Enter");
     list.removeTip = QStringLiteral("선택된  프로그램을  삭제합니다.\r\n단축키 : DELETE ");

@@ -11,15 +11,10 @@ TFrmSangPum::TFrmSangPum(TDm &dm, Prompter &prompter, QWidget *parent)
     , m_dm(dm)
 {
     m_ui->setupUi(this);
-    List list;
-    list.grid = m_ui->DBGrid1;
+    List list = listOf(m_ui.get());
     list.table = m_dm.DbSangMast;
     list.model = m_dm.DsSangMast;
-    list.add = m_ui->btnAdd;
-    list.edit = m_ui->btnEdit;
-    list.remove = m_ui->btnDelete;
     list.find = m_ui->btnFind;
-    list.close = m_ui->btnClose;
     list.addTip = QStringLiteral("추가로 상품을 등록합니다.\r\n단축키 : INSERT");
     list.editTip = QStringLiteral("선택한  상품  내용를 수정합니다.\r\n단축키 :Enter");
     list.removeTip = QStringLiteral("선택된  상품을  삭제합니다.\r\n단축키 : DELETE ");

@@ -11,14 +11,9 @@ TFrmTicket::TFrmTicket(TDm &dm, Prompter &prompter, QWidget *parent)
     , m_dm(dm)
 {
     m_ui->setupUi(this);
-    List list;
-    list.grid = m_ui->DBGrid1;
+    List list = listOf(m_ui.get());
     list.table = m_dm.DbTicket;
     list.model = m_dm.DsTicket;
-    list.add = m_ui->btnAdd;
-    list.edit = m_ui->btnEdit;
-    list.remove = m_ui->btnDelete;
-    list.close = m_ui->btnClose;
     list.addTip = QStringLiteral("입장권을 추가로 등록합니다.\r\n단축키 : INSERT");
     list.editTip = QStringLiteral("선택한 입장권 내용를 수정합니다.\r\n단축키 :Enter");
     list.removeTip = QStringLiteral("선택된 입장권을  삭제합니다.\r\n단축키 : DELETE ");

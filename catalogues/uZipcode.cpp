@@ -15,18 +15,13 @@ TFrmZipcode::TFrmZipcode(TDm &dm, Prompter &prompter, QWidget *parent)
     if (!m_table->open())
         prompter.error(m_table->lastError());
     m_model = new TDataSetModel(m_table, this);
-    List list;
-    list.grid = m_ui->DBGrid1;
+    List list = listOf(m_ui.get());
     list.table = m_table;
     list.model = m_model;
     list.columns = {QStringLiteral("Zipcode"), QStringLiteral("Sido"), QStringLiteral("Gugun"),
                     QStringLiteral("Dong"),    QStringLiteral("Ri"),   QStringLiteral("iland"),
                     QStringLiteral("Bunji"),   QStringLiteral("abulk")};
-    list.add = m_ui->btnAdd;
-    list.edit = m_ui->btnEdit;
-    list.remove = m_ui->btnDelete;
     list.find = m_ui->btnFind;
-    list.close = m_ui->btnClose;
     // a new zip code has no code of its own to take
     list.append = [this] {
         return m_table->append() ? OpResult::success() : OpResult::failure(QString());

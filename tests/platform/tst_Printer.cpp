@@ -5,6 +5,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
+
 namespace {
 
 constexpr double PointsPerMm = 72.0 / 25.4;
@@ -77,6 +79,25 @@ class tst_Printer : public QObject
 private:
     QTemporaryDir m_dir;
 
+    // Prints a page in the test font through the printer interface, as the windows hold it,
+    // into a PDF of this test row, and reads it back. No pages when the printer refused.
+    QList<Page> printed(const PrintPage &page, const std::function<void(Printer &)> &draw)
+    {
+        const QString pdf = m_dir.filePath(
+            QString("%1-%2.pdf").arg(QTest::currentTestFunction(), QTest::currentDataTag()));
+        PaperPrinter pdfPrinter(pdf);
+        Printer &printer = pdfPrinter;
+        if (!printer.begin(page)) {
+            qWarning("%s", qPrintable(printer.lastError()));
+            return {};
+        }
+        printer.setFont(TestFont);
+        draw(printer);
+        if (!printer.end())
+            return {};
+        return readBack(pdf);
+    }
+
 private slots:
     void textLandsInItsBox_data()
     {
@@ -104,18 +125,10 @@ private slots:
         QFETCH(Qt::Alignment, align);
         QFETCH(QString, text);
         QFETCH(QMarginsF, margins);
-        const QString pdf = m_dir.filePath(QString("box-%1.pdf").arg(QTest::currentDataTag()));
-        {
-            PaperPrinter pdfPrinter(pdf);
-            Printer &printer = pdfPrinter; // as the windows hold it
-            PrintPage page;
-            page.marginsMm = margins;
-            QVERIFY2(printer.begin(page), qPrintable(printer.lastError()));
-            printer.setFont(TestFont);
-            printer.text(box, text, align);
-            QVERIFY(printer.end());
-        }
-        const QList<Page> pages = readBack(pdf);
+        PrintPage page;
+        page.marginsMm = margins;
+        const QList<Page> pages =
+            printed(page, [&](Printer &printer) { printer.text(box, text, align); });
         QCOMPARE(pages.size(), 1);
         QVERIFY(qAbs(pages[0].mm.width() - 210) < 0.5 && qAbs(pages[0].mm.height() - 297) < 0.5);
         QCOMPARE(pages[0].words.size(), 1);
@@ -147,21 +160,16 @@ private slots:
         QFETCH(QSizeF, paper);
         QFETCH(bool, landscape);
         QFETCH(QSizeF, page);
-        const QString pdf = m_dir.filePath(QString("paper-%1.pdf").arg(QTest::currentDataTag()));
-        {
-            PaperPrinter pdfPrinter(pdf);
-            Printer &printer = pdfPrinter; // as the windows hold it
-            PrintPage p;
-            p.paperMm = paper;
-            p.landscape = landscape;
-            QVERIFY(printer.begin(p));
-            printer.setFont(TestFont);
+        PrintPage p;
+        p.paperMm = paper;
+        p.landscape = landscape;
+        bool turned = false;
+        const QList<Page> pages = printed(p, [&](Printer &printer) {
             printer.text(QRectF(5, 5, 40, 8), "첫장");
-            QVERIFY(printer.newPage());
+            turned = printer.newPage();
             printer.text(QRectF(10, 20, 40, 8), "둘째장");
-            QVERIFY(printer.end());
-        }
-        const QList<Page> pages = readBack(pdf);
+        });
+        QVERIFY(turned);
         QCOMPARE(pages.size(), 2);
         for (const Page &p : pages) {
             QVERIFY2(qAbs(p.mm.width() - page.width()) < 0.5 &&
@@ -186,21 +194,14 @@ private slots:
     {
         QFETCH(QString, text);
         const QRectF box(20, 40, 30, 10);
-        const QString pdf = m_dir.filePath(QString("cut-%1.pdf").arg(QTest::currentDataTag()));
         QList<double> prefixWidths; // of the first n characters
-        {
-            PaperPrinter pdfPrinter(pdf);
-            Printer &printer = pdfPrinter; // as the windows hold it
-            QVERIFY(printer.begin(PrintPage{}));
-            printer.setFont(TestFont);
+        const QList<Page> pages = printed(PrintPage{}, [&](Printer &printer) {
             for (int n = 0; n <= text.size(); ++n)
                 prefixWidths << printer.textSize(text.left(n)).width();
-            QVERIFY(prefixWidths.last() > box.width());
             printer.text(box, text);
-            QVERIFY(printer.end());
-        }
-        const QList<Page> pages = readBack(pdf);
+        });
         QCOMPARE(pages.size(), 1);
+        QVERIFY(prefixWidths.last() > box.width());
         const QString seen = describe(pages[0].words);
         QCOMPARE(pages[0].words.size(), 1);
         const Word &shown = pages[0].words[0];
