@@ -11,6 +11,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <sqlite3.h>
+
 #include <vector>
 
 namespace CashBook {
@@ -115,6 +117,74 @@ private:
     QString m_error;
 };
 
+// Walks the book in balance order (date, then entry number) and collects every entry whose
+// stored balance differs from the running one. Straight on the SQLite connection, one step
+// per entry, when there is one; through a query otherwise.
+bool walkBook(TDatabase &db, std::vector<std::pair<qint64, double>> &changed,
+              const Progress &progress, QString &error)
+{
+    static const char *const sql =
+        "SELECT Num, Inpay, Outpay, Janpay FROM Account ORDER BY GDate, Num";
+    double balance = 0;
+    int done = 0;
+    auto step = [&](qint64 num, double in, double out, const std::optional<double> &stored,
+                    int total) {
+        balance = balance + in - out;
+        if (!stored || *stored != balance)
+            changed.emplace_back(num, balance);
+        if (progress)
+            progress(++done, total);
+    };
+
+    if (sqlite3 *h = FastSql::handleOf(db.db())) {
+        int total = 0;
+        if (progress) {
+            FastSql count(h);
+            count.run(QStringLiteral("SELECT COUNT(*) FROM Account"), {},
+                      [&](const FastSql::Row &r) {
+                          total = int(r.integer(0));
+                          return false;
+                      });
+            progress(0, total);
+        }
+        sqlite3_stmt *s = nullptr;
+        if (sqlite3_prepare_v2(h, sql, -1, &s, nullptr) != SQLITE_OK) {
+            error = QString::fromUtf8(sqlite3_errmsg(h));
+            return false;
+        }
+        int rc;
+        while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+            const std::optional<double> stored =
+                sqlite3_column_type(s, 3) == SQLITE_NULL
+                    ? std::nullopt
+                    : std::optional<double>(sqlite3_column_double(s, 3));
+            step(sqlite3_column_int64(s, 0), sqlite3_column_double(s, 1),
+                 sqlite3_column_double(s, 2), stored, total);
+        }
+        if (rc != SQLITE_DONE)
+            error = QString::fromUtf8(sqlite3_errmsg(h));
+        sqlite3_finalize(s);
+        return rc == SQLITE_DONE;
+    }
+
+    TQuery walk(db);
+    walk.setSql(QString::fromLatin1(sql));
+    if (!walk.open()) {
+        error = walk.lastError();
+        return false;
+    }
+    const int total = walk.recordCount();
+    if (progress)
+        progress(0, total);
+    for (int i = 0; i < total; ++i) {
+        const QVariant stored = walk.cellValue(i, 3);
+        step(walk.cellValue(i, 0).toLongLong(), walk.cellValue(i, 1).toDouble(),
+             walk.cellValue(i, 2).toDouble(),
+             stored.isNull() ? std::nullopt : std::optional<double>(stored.toDouble()), total);
+    }
+    return true;
+}
+
 OpResult readLines(TDm &dm, const QString &sql, const QString &from, const QString &to,
                    const std::function<BookLine(const TQuery &, int)> &line, QList<BookLine> &lines)
 {
@@ -217,39 +287,25 @@ QString findAccount(TDm &dm, const QString &typed)
 OpResult recomputeBalances(TDm &dm, const Progress &progress)
 {
     TTransaction tx(dm.Database);
-    TQuery walk(dm.Database);
-    walk.setSql(
-        QStringLiteral("SELECT Num, Inpay, Outpay, Janpay FROM Account ORDER BY GDate, Num"));
-    if (!walk.open())
-        return OpResult::storeFailure(walk.lastError());
-    const int total = walk.recordCount();
-    if (progress)
-        progress(0, total);
-
+    if (!tx.isOpen())
+        return OpResult::storeFailure(dm.Database.lastError());
     // the balances that differ from the stored ones; an entry added at the end of the book
     // changes one row, an old entry changed changes every row after it
     std::vector<std::pair<qint64, double>> changed;
-    double balance = 0;
-    for (int i = 0; i < total; ++i) {
-        balance = balance + walk.cellValue(i, 1).toDouble() - walk.cellValue(i, 2).toDouble();
-        const QVariant stored = walk.cellValue(i, 3);
-        if (stored.isNull() || stored.toDouble() != balance)
-            changed.emplace_back(walk.cellValue(i, 0).toLongLong(), balance);
-        if (progress)
-            progress(i + 1, total);
+    QString error;
+    if (!walkBook(dm.Database, changed, progress, error))
+        return OpResult::storeFailure(error);
+    if (!changed.empty()) {
+        BalanceWriter writer(dm.Database);
+        for (const auto &[num, value] : changed)
+            if (!writer.write(num, value))
+                return OpResult::storeFailure(writer.error());
     }
-    walk.close();
-    if (changed.empty())
-        return tx.commit() ? OpResult::success() : OpResult::storeFailure(tx.lastError());
-
-    BalanceWriter writer(dm.Database);
-    for (const auto &[num, value] : changed)
-        if (!writer.write(num, value))
-            return OpResult::storeFailure(writer.error());
     if (!tx.commit())
         return OpResult::storeFailure(tx.lastError());
     // the table object shows the stored balances, not copies read before
-    dm.DbAccount->refresh();
+    if (!changed.empty())
+        dm.DbAccount->reread();
     return OpResult::success();
 }
 
@@ -259,6 +315,8 @@ OpResult addEntry(TDm &dm, const Entry &entry, bool recompute, const Progress &p
     if (!t->checkBrowseMode())
         return OpResult::storeFailure(t->lastError());
     TTransaction tx(dm.Database);
+    if (!tx.isOpen())
+        return OpResult::storeFailure(dm.Database.lastError());
     if (!t->append())
         return OpResult::storeFailure(t->lastError());
     writeEntry(*t, entry);
@@ -290,6 +348,8 @@ std::optional<Entry> findEntry(TDm &dm, qint64 num)
 OpResult updateEntry(TDm &dm, qint64 num, const Entry &entry, const Progress &progress)
 {
     TTransaction tx(dm.Database);
+    if (!tx.isOpen())
+        return OpResult::storeFailure(dm.Database.lastError());
     if (OpResult r = locateEntry(dm, num); !r)
         return r;
     TTable *t = dm.DbAccount;
@@ -308,6 +368,8 @@ OpResult updateEntry(TDm &dm, qint64 num, const Entry &entry, const Progress &pr
 OpResult deleteEntry(TDm &dm, qint64 num, const Progress &progress)
 {
     TTransaction tx(dm.Database);
+    if (!tx.isOpen())
+        return OpResult::storeFailure(dm.Database.lastError());
     if (OpResult r = locateEntry(dm, num); !r)
         return r;
     if (!dm.DbAccount->deleteRecord())
@@ -331,6 +393,8 @@ OpResult deletePeriod(TDm &dm, const QString &from, const QString &to, const QDa
         return OpResult::storeFailure(t->lastError());
 
     TTransaction tx(dm.Database);
+    if (!tx.isOpen())
+        return OpResult::storeFailure(dm.Database.lastError());
     TQuery q(dm.Database);
     q.setSql(QStringLiteral("SELECT SUM(InPay) as Inpay, SUM(OutPay) as OutPay FROM Account "
                             "WHERE gDate >= :sDate AND gDate <= :eDate"));

@@ -101,6 +101,9 @@ private slots:
             QVERIFY(
                 CashBook::addEntry(dm(), entry("2008-03-01", "0002", "소모품", 0, 30000), true));
             QCOMPARE(balances(dm()), QList<double>({-30000, 70000, 50000}));
+            // the shared table object stands on the new entry and shows its stored balance
+            QCOMPARE(dm().DbAccount->text("GDate"), QString("2008-03-01"));
+            QCOMPARE(dm().DbAccount->num("Janpay"), -30000.0);
         } else {
             QVERIFY(CashBook::recomputeBalances(dm()));
             QCOMPARE(balances(dm()), QList<double>({100000, 80000}));

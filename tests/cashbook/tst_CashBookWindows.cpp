@@ -19,6 +19,7 @@
 #include "ui_uGaejung.h"
 #include "ui_uGaejungInput.h"
 
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QFile>
 #include <QProcess>
@@ -406,6 +407,29 @@ private slots:
         QCOMPARE(column(*w, "OutPay").last(), QString("200,000"));
         QCOMPARE(column(*w, "JanPay"), QStringList({"-10,000", "290,000"}));
         QCOMPARE(book(dm()).size(), 2);
+    }
+
+    // A day chosen in the second date's calendar reloads the list at once.
+    void periodFromTheCalendar()
+    {
+        QVERIFY(addAccount(dm(), "0001", u("회비"), u("수입")));
+        QVERIFY(CashBook::addEntry(dm(), entry("2008-03-11", "0001", "회비", 1000, 0), true));
+        auto w = openBook();
+        QCOMPARE(w->list().recordCount(), 0);
+        press(Qt::Key_Tab); // from the list round to the first date, then the second
+        press(Qt::Key_Tab);
+        QCOMPARE(focused(), w->ui()->eDate);
+        QTest::keyClick(focused(), Qt::Key_Down, Qt::AltModifier);
+        QCalendarWidget *calendar = w->ui()->eDate->calendar();
+        QVERIFY(calendar && calendar->isVisible());
+        QCOMPARE(calendar->selectedDate(), QDate(2008, 3, 9));
+        QVERIFY(calendar->isAncestorOf(focused()));
+        press(Qt::Key_Right);
+        press(Qt::Key_Right);
+        press(Qt::Key_Return);
+        QVERIFY(!calendar->isVisible());
+        QCOMPARE(w->ui()->eDate->text(), QString("2008-03-11"));
+        QCOMPARE(column(*w, "Gdate"), QStringList{"2008-03-11"});
     }
 
     // The list goes out in every format of the report window under the file-naming rule;
