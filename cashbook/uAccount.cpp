@@ -16,6 +16,7 @@
 #include "uicommon/KeyNav.h"
 
 #include <QFileDialog>
+#include <QHeaderView>
 
 namespace {
 
@@ -110,6 +111,22 @@ void TFrmAccount::FormShow()
     const CashBook::Period week = CashBook::weekOf(ClockNow(m_clock).date());
     setPeriod(week.from, week.to);
     loadList();
+    // the text of the entry takes what the window's width leaves
+    static const struct
+    {
+        const char *field;
+        int width;
+    } widths[] = {{"Gdate", 95},  {"GaejungCode", 55}, {"GaejungName", 130}, {"InOutText", 240},
+                  {"Inpay", 110}, {"OutPay", 110},     {"JanPay", 110}};
+    QHeaderView *header = m_ui->DBGrid1->horizontalHeader();
+    for (const auto &w : widths) {
+        const int col = m_list->fieldIndex(QString::fromLatin1(w.field));
+        if (col < 0)
+            continue;
+        header->resizeSection(col, w.width);
+        if (qstrcmp(w.field, "InOutText") == 0)
+            header->setSectionResizeMode(col, QHeaderView::Stretch);
+    }
     m_ui->DBGrid1->setFocus();
 }
 

@@ -81,6 +81,8 @@ void TFrmAccountPrint::btnPrintClick()
     printer.setDocName(AccountBooks::titleOf(book));
     printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
                                       QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter));
+    // the books place their bands from the paper's corner; the preview shows the whole sheet
+    printer.setFullPage(true);
     QPrintPreviewDialog preview(&printer, this);
     preview.setWindowTitle(AccountBooks::titleOf(book));
     preview.setWindowState(preview.windowState() | Qt::WindowMaximized);

@@ -79,10 +79,11 @@ bool printInto(TFrmAccountPrint &dlg, const QString &pdf, QPageLayout *layout = 
         previewed = true;
         if (layout)
             *layout = preview.printer()->pageLayout();
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(pdf);
-        emit preview.paintRequested(&printer);
+        // the preview's print button prints on the preview's own printer
+        QPrinter *printer = preview.printer();
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(pdf);
+        emit preview.paintRequested(printer);
     });
     dlg.btnPrintClick();
     return previewed;
@@ -281,10 +282,10 @@ private slots:
             d->setPreviewRunner([&](QPrintPreviewDialog &preview) {
                 previewed = true;
                 layout = preview.printer()->pageLayout();
-                QPrinter printer(QPrinter::HighResolution);
-                printer.setOutputFormat(QPrinter::PdfFormat);
-                printer.setOutputFileName(pdf);
-                emit preview.paintRequested(&printer);
+                QPrinter *printer = preview.printer();
+                printer->setOutputFormat(QPrinter::PdfFormat);
+                printer->setOutputFileName(pdf);
+                emit preview.paintRequested(printer);
             });
             QCOMPARE(focused(), ui->rbCashBook);
             press(Qt::Key_Down);
