@@ -1,4 +1,5 @@
 #include "base/LoginState.h"
+#include "base/Routines.h"
 #include "checkin/CheckIn.h"
 #include "core/uSetup.h"
 #include "data/uDm.h"
