@@ -13,12 +13,32 @@
 #include <QApplication>
 #include <QFileInfo>
 
+namespace {
+
+// The running copy's windows come to the front when a second copy is started: the main
+// window and, above it, the dialog the desk is working in.
+void bringToFront()
+{
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (!w->isVisible())
+            continue;
+        if (w->isMinimized())
+            w->showNormal();
+        w->raise();
+    }
+    QWidget *active = QApplication::activeModalWidget();
+    if (!active)
+        active = QApplication::activeWindow();
+    if (active) {
+        active->raise();
+        active->activateWindow();
+    }
+}
+
+} // namespace
+
 int main(int argc, char *argv[])
 {
-    // one copy per machine; a second one ends without a word
-    InstanceGuard guard;
-    if (!guard.acquired())
-        return 0;
     // the Korean font names of receipts and reports map to the Nanum fonts
     if (qEnvironmentVariableIsEmpty("FONTCONFIG_FILE")) {
         // beside the executable, also when it was started through PATH (argv[0] is then
@@ -33,6 +53,18 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("Fitmora+"));
     QApplication::setApplicationVersion(QStringLiteral(FIT_VERSION_TEXT));
     WidgetPrompter prompter;
+
+    // One copy per user session. A second one brings the running copy to the front and
+    // says so, instead of ending without a word.
+    InstanceGuard guard;
+    if (!guard.acquired()) {
+        const bool shown = guard.askRunningToShow();
+        prompter.info(shown ? InstanceGuard::MsgRunning
+                            : QStringLiteral("프로그램이 이미 실행 중입니다."));
+        return 0;
+    }
+    guard.listen();
+    QObject::connect(&guard, &InstanceGuard::showRequested, &app, &bringToFront);
 
     TFrmSplash splash;
     splash.show();

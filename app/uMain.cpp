@@ -220,10 +220,13 @@ void TFrmMain::menuManagerClick()
 void TFrmMain::menuSetupClick()
 {
     TFrmSetup dlg(m_dm, m_prompter, this);
-    if (dlg.exec() == QDialog::Accepted)
-        m_dm.DbSetUp->post();
-    else
+    if (dlg.exec() != QDialog::Accepted) {
         m_dm.DbSetUp->cancel();
+    } else if (!m_dm.DbSetUp->post()) {
+        // the dialog posted already; whatever is still pending and fails is said, not lost
+        m_prompter.error(StoreErrorText(m_dm.DbSetUp->lastError()));
+        m_dm.DbSetUp->cancel();
+    }
 }
 
 void TFrmMain::menuUserClick()
@@ -243,10 +246,13 @@ void TFrmMain::closeEvent(QCloseEvent *event)
     if (!m_closingDone && Login().LoggedIn) {
         m_closingDone = true;
         const QDate today = QDate::currentDate();
-        Closing::writeLastRun(today);
+        if (const OpResult r = Closing::writeLastRun(today); !r)
+            m_prompter.error(r.message);
         // the backup window makes the archive by itself; without one nothing is recorded
         if (m_autoBackup && Closing::backupDue(m_dm, today)) {
-            Closing::markBackup(m_dm, today);
+            if (!Closing::markBackup(m_dm, today))
+                m_prompter.error(QStringLiteral("자동 백업 날짜를 저장하지 못했습니다.\r\r") +
+                                 StoreErrorText(m_dm.DbSetUp->lastError()));
             m_autoBackup();
         }
     }

@@ -1,5 +1,7 @@
 #include "base/Cp949.h"
 
+#include <QTextBoundaryFinder>
+
 #include <iconv.h>
 
 #include <cerrno>
@@ -105,16 +107,18 @@ QString truncated(const QString &text, int maxBytes)
         return {};
     if (text.size() <= maxBytes / 2)
         return text; // even all-double-byte text fits
+    // The cut falls between grapheme clusters only: a family emoji or a syllable written as
+    // separate jamo is kept whole or dropped whole, never cut into a part that means
+    // something else.
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
     int used = 0;
-    int cut = text.size();
-    forEachChar(text, [&](int pos, int, int w) {
-        if (used + w > maxBytes) {
-            cut = pos;
-            return false;
-        }
-        used += w;
-        return true;
-    });
+    int cut = 0;
+    for (qsizetype end = graphemes.toNextBoundary(); end > 0; end = graphemes.toNextBoundary()) {
+        used += byteLength(text.mid(cut, end - cut));
+        if (used > maxBytes)
+            break;
+        cut = int(end);
+    }
     return text.left(cut);
 }
 

@@ -12,7 +12,8 @@ namespace Cp949 {
 // the width of the '?' pair the legacy tools would have written for it.
 int byteLength(const QString &text);
 
-// The longest leading part of the text that fits in maxBytes, never splitting a character.
+// The longest leading part of the text that fits in maxBytes, cut between grapheme clusters
+// (what a reader sees as one character), never inside one.
 QString truncated(const QString &text, int maxBytes);
 
 // CP949 bytes of the text; characters the code page lacks become '?'.

@@ -4,6 +4,61 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+namespace {
+
+bool same(const QString &a, const QString &b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+bool isComment(const QString &trimmed)
+{
+    return trimmed.startsWith(QLatin1Char(';')) || trimmed.startsWith(QLatin1Char('#'));
+}
+
+// the name of a section header line, or a null string for any other line
+QString sectionOf(const QString &line)
+{
+    const QString t = line.trimmed();
+    if (t.size() >= 2 && t.startsWith(QLatin1Char('[')) && t.endsWith(QLatin1Char(']')))
+        return t.mid(1, t.size() - 2);
+    return {};
+}
+
+// the key of a key=value line, or a null string for any other line
+QString keyOf(const QString &line)
+{
+    const QString t = line.trimmed();
+    if (t.isEmpty() || isComment(t) || !sectionOf(line).isNull())
+        return {};
+    const int eq = int(line.indexOf(QLatin1Char('=')));
+    if (eq < 0)
+        return {};
+    return line.left(eq).trimmed();
+}
+
+QString valueOf(const QString &line)
+{
+    return line.mid(line.indexOf(QLatin1Char('=')) + 1);
+}
+
+// the lines of the sections of that name, in file order
+template <typename F> void forEachLineIn(const QStringList &lines, const QString &section, F f)
+{
+    bool inside = false;
+    for (int i = 0; i < lines.size(); ++i) {
+        const QString name = sectionOf(lines.at(i));
+        if (!name.isNull()) {
+            inside = same(name, section);
+            continue;
+        }
+        if (inside && !f(i))
+            return;
+    }
+}
+
+} // namespace
+
 TIniFile::TIniFile(QString fileName)
     : m_fileName(std::move(fileName))
 {
@@ -27,53 +82,41 @@ bool TIniFile::endUpdate() const
 {
     if (m_updates == 0 || --m_updates > 0)
         return true;
-    const QList<Section> sections = std::move(m_pending);
+    const QStringList lines = std::move(m_pending);
     m_pending.clear();
     // something was written only through a writable object
-    return !m_dirty || const_cast<TIniFile *>(this)->save(sections);
+    return !m_dirty || const_cast<TIniFile *>(this)->save(lines);
 }
 
-QList<TIniFile::Section> TIniFile::load() const
+QStringList TIniFile::load() const
 {
     if (m_updates > 0)
         return m_pending;
-    QList<Section> sections;
     QFile f(m_fileName);
     if (!f.open(QIODevice::ReadOnly))
-        return sections;
+        return {};
     const QString text = QString::fromUtf8(f.readAll());
-    for (QString line : text.split(QLatin1Char('\n'))) {
+    QStringList lines = text.split(QLatin1Char('\n'));
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast(); // the line break of the last line
+    m_crlf = !lines.isEmpty() && lines.first().endsWith(QLatin1Char('\r'));
+    for (QString &line : lines)
         if (line.endsWith(QLatin1Char('\r')))
             line.chop(1);
-        const QString t = line.trimmed();
-        if (t.isEmpty() || t.startsWith(QLatin1Char(';')))
-            continue;
-        if (t.startsWith(QLatin1Char('[')) && t.endsWith(QLatin1Char(']'))) {
-            sections.append(Section{t.mid(1, t.size() - 2), {}});
-            continue;
-        }
-        const int eq = line.indexOf(QLatin1Char('='));
-        if (eq < 0 || sections.isEmpty())
-            continue;
-        sections.last().entries.append(Entry{line.left(eq).trimmed(), line.mid(eq + 1)});
-    }
-    return sections;
+    return lines;
 }
 
-bool TIniFile::save(const QList<Section> &sections)
+bool TIniFile::save(const QStringList &lines)
 {
     if (m_updates > 0) {
-        m_pending = sections;
+        m_pending = lines;
         m_dirty = true;
         return true;
     }
+    const QString eol = m_crlf ? QStringLiteral("\r\n") : QStringLiteral("\n");
     QString text;
-    for (const Section &s : sections) {
-        text += QLatin1Char('[') + s.name + QStringLiteral("]\n");
-        for (const Entry &e : s.entries)
-            text += e.key + QLatin1Char('=') + e.value + QLatin1Char('\n');
-        text += QLatin1Char('\n');
-    }
+    for (const QString &line : lines)
+        text += line + eol;
     QSaveFile f(m_fileName);
     if (!f.open(QIODevice::WriteOnly)) {
         m_error = f.errorString();
@@ -87,50 +130,52 @@ bool TIniFile::save(const QList<Section> &sections)
     return true;
 }
 
-namespace {
-bool same(const QString &a, const QString &b)
+TIniFile::Found TIniFile::find(const QStringList &lines, const QString &section,
+                               const QString &key) const
 {
-    return a.compare(b, Qt::CaseInsensitive) == 0;
+    Found found;
+    for (int i = 0; i < lines.size(); ++i) {
+        if (same(sectionOf(lines.at(i)), section)) {
+            found.section = i;
+            break;
+        }
+    }
+    forEachLineIn(lines, section, [&](int i) {
+        if (!same(keyOf(lines.at(i)), key))
+            return true;
+        found.line = i;
+        return false;
+    });
+    return found;
 }
-} // namespace
 
 QString TIniFile::readString(const QString &section, const QString &key, const QString &def) const
 {
-    for (const Section &s : load()) {
-        if (!same(s.name, section))
-            continue;
-        for (const Entry &e : s.entries)
-            if (same(e.key, key))
-                return e.value;
-    }
-    return def;
+    const QStringList lines = load();
+    const Found f = find(lines, section, key);
+    return f.line < 0 ? def : valueOf(lines.at(f.line));
 }
 
 bool TIniFile::valueExists(const QString &section, const QString &key) const
 {
-    for (const Section &s : load())
-        if (same(s.name, section))
-            for (const Entry &e : s.entries)
-                if (same(e.key, key))
-                    return true;
-    return false;
+    return find(load(), section, key).line >= 0;
 }
 
 bool TIniFile::sectionExists(const QString &section) const
 {
-    for (const Section &s : load())
-        if (same(s.name, section))
-            return true;
-    return false;
+    return find(load(), section, QString()).section >= 0;
 }
 
 QStringList TIniFile::readSection(const QString &section) const
 {
+    const QStringList lines = load();
     QStringList keys;
-    for (const Section &s : load())
-        if (same(s.name, section))
-            for (const Entry &e : s.entries)
-                keys << e.key;
+    forEachLineIn(lines, section, [&](int i) {
+        const QString key = keyOf(lines.at(i));
+        if (!key.isNull() && !keys.contains(key, Qt::CaseInsensitive))
+            keys << key;
+        return true;
+    });
     return keys;
 }
 
@@ -149,25 +194,29 @@ bool TIniFile::readBool(const QString &section, const QString &key, bool def) co
 
 bool TIniFile::writeString(const QString &section, const QString &key, const QString &value)
 {
-    QList<Section> sections = load();
-    Section *target = nullptr;
-    for (Section &s : sections)
-        if (same(s.name, section))
-            target = &s;
-    if (!target) {
-        sections.append(Section{section, {}});
-        target = &sections.last();
+    QStringList lines = load();
+    const Found f = find(lines, section, key);
+    if (f.line >= 0) {
+        const QString &line = lines.at(f.line);
+        if (valueOf(line) == value)
+            return true; // as stored already: the file stays as it is
+        lines[f.line] = line.left(line.indexOf(QLatin1Char('='))) + QLatin1Char('=') + value;
+        return save(lines);
     }
-    bool found = false;
-    for (Entry &e : target->entries) {
-        if (same(e.key, key)) {
-            e.value = value;
-            found = true;
-        }
+    const QString entry = key + QLatin1Char('=') + value;
+    if (f.section >= 0) {
+        // after the last key of the first section of that name
+        int at = f.section + 1;
+        for (int i = f.section + 1; i < lines.size() && sectionOf(lines.at(i)).isNull(); ++i)
+            if (!keyOf(lines.at(i)).isNull())
+                at = i + 1;
+        lines.insert(at, entry);
+        return save(lines);
     }
-    if (!found)
-        target->entries.append(Entry{key, value});
-    return save(sections);
+    if (!lines.isEmpty() && !lines.last().trimmed().isEmpty())
+        lines << QString();
+    lines << QLatin1Char('[') + section + QLatin1Char(']') << entry;
+    return save(lines);
 }
 
 bool TIniFile::writeInteger(const QString &section, const QString &key, int value)
@@ -182,17 +231,34 @@ bool TIniFile::writeBool(const QString &section, const QString &key, bool value)
 
 bool TIniFile::eraseSection(const QString &section)
 {
-    QList<Section> sections = load();
-    const qsizetype before = sections.size();
-    sections.removeIf([&](const Section &s) { return same(s.name, section); });
-    return sections.size() == before ? true : save(sections);
+    const QStringList lines = load();
+    QStringList kept;
+    bool inside = false;
+    bool erased = false;
+    for (const QString &line : lines) {
+        const QString name = sectionOf(line);
+        if (!name.isNull())
+            inside = same(name, section);
+        if (inside)
+            erased = true;
+        else
+            kept << line;
+    }
+    return erased ? save(kept) : true;
 }
 
 bool TIniFile::deleteKey(const QString &section, const QString &key)
 {
-    QList<Section> sections = load();
-    for (Section &s : sections)
-        if (same(s.name, section))
-            s.entries.removeIf([&](const Entry &e) { return same(e.key, key); });
-    return save(sections);
+    QStringList lines = load();
+    QList<int> doomed;
+    forEachLineIn(lines, section, [&](int i) {
+        if (same(keyOf(lines.at(i)), key))
+            doomed.prepend(i);
+        return true;
+    });
+    if (doomed.isEmpty())
+        return true;
+    for (int i : doomed)
+        lines.removeAt(i);
+    return save(lines);
 }

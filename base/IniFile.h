@@ -7,6 +7,13 @@
 // opens the file by name, so a missing file reads as defaults and the first write creates
 // it. Sections and keys match without regard to case; the file is UTF-8; integers are
 // written as decimal text and Booleans as 1 and 0. Writes replace the file atomically.
+//
+// A file edited by hand keeps its shape: comment lines (";" or "#"), blank lines and lines
+// the program does not know stay where they are, and a write changes only the one line of
+// its key. A value written as it is already stored leaves the file untouched, so a program
+// folder that cannot be written does not stop a start that changes nothing. A key that
+// appears more than once (a section written twice) is read from its first occurrence in
+// the file and written there too.
 class TIniFile
 {
 public:
@@ -38,24 +45,23 @@ public:
     QString lastError() const { return m_error; }
 
 private:
-    struct Entry
+    // Where a key's value stands: the line index, -1 when the key is not there. The line of
+    // the first section of that name is given too (-1 when there is none).
+    struct Found
     {
-        QString key;
-        QString value;
+        int line = -1;
+        int section = -1;
     };
-    struct Section
-    {
-        QString name;
-        QList<Entry> entries;
-    };
-    QList<Section> load() const;
-    bool save(const QList<Section> &sections);
+    Found find(const QStringList &lines, const QString &section, const QString &key) const;
+    QStringList load() const;
+    bool save(const QStringList &lines);
 
     QString m_fileName;
     QString m_error;
     mutable int m_updates = 0;
-    mutable QList<Section> m_pending; // the file's content while an update is open
+    mutable QStringList m_pending; // the file's lines while an update is open
     mutable bool m_dirty = false;
+    mutable bool m_crlf = false; // the file's lines end with CR LF
 };
 
 // beginUpdate() for the life of a scope

@@ -2,6 +2,8 @@
 
 #include "base/DisplayFormat.h"
 
+#include <QRegularExpression>
+
 QString WeekdayLetter(const QDate &date)
 {
     static const char *const letters[] = {"일", "월", "화", "수", "목", "금", "토"};
@@ -176,4 +178,22 @@ double AmountValue(const QString &typed, bool *ok)
 QString MoneyText(double value)
 {
     return formatFloat(QStringLiteral(",0.;-,0."), value);
+}
+
+bool IsCalendarDay(const QString &text)
+{
+    const QString t = text.trimmed();
+    static const QRegularExpression form(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}$"));
+    return form.match(t).hasMatch() && QDate::fromString(t, QStringLiteral("yyyy-MM-dd")).isValid();
+}
+
+QString MaskedResidentNumber(const QString &text)
+{
+    QString s = RemoveAll(text, QStringLiteral(" "));
+    // thirteen digits typed in one go: the seventh is the sex digit, not the separator
+    if (s.size() > 6 && s.at(6).isDigit())
+        s.insert(6, QLatin1Char('-'));
+    if (s.size() <= 8)
+        return s;
+    return s.left(8) + QStringLiteral("******");
 }

@@ -24,6 +24,8 @@ bool IsIntegerText(const QString &text);
 // at least 10 characters without blanks, and a date in the format yyyy-mm-dd
 bool IsDateText(const QString &text);
 bool IsEmailAddress(const QString &text);
+// exactly "YYYY-MM-DD" (blanks around it ignored) naming a day of the calendar
+bool IsCalendarDay(const QString &text);
 // "YYYY-MM-DD"
 QString DateText(const QDate &date);
 // "YYYY-MM"
@@ -45,3 +47,8 @@ QString RemoveSuffix(const QString &text, const QString &suffix); // once, when 
 double AmountValue(const QString &typed, bool *ok = nullptr);
 // Money shown with thousands separators and no decimals (",0.;-,0.").
 QString MoneyText(double value);
+
+// A resident registration number as it may be stored: blanks removed, the separator put
+// after the birth date when it was typed without one, and everything after the sex digit
+// hidden: "850101-2******". A text already in that form stays as it is.
+QString MaskedResidentNumber(const QString &text);

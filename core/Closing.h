@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/OpResult.h"
+
 #include <QDate>
 
 class TDm;
@@ -8,8 +10,9 @@ class TDm;
 namespace Closing {
 
 // "LastExec": key "0" = today; key "1" = "False" at the first close of a new year (or when
-// the settings file did not exist yet).
-void writeLastRun(const QDate &today);
+// the settings file did not exist yet). Fails with the message to show when the settings
+// file cannot be written.
+OpResult writeLastRun(const QDate &today);
 
 // The automatic backup is due when the whole days between today and Setup.BackupDate
 // (today when empty or unreadable) are, in absolute value, at least Setup.BackupChk.

@@ -7,20 +7,33 @@
 
 namespace StaffAccounts {
 
-bool ensureMaster(TDm &dm, const QString &initialPassword)
+MasterAccount ensureMaster(TDm &dm, const QString &initialPassword)
 {
+    MasterAccount out;
     TTable *users = dm.DbUserList;
     if (!users->isEmpty())
-        return false;
-    users->append();
+        return out;
+    out.outcome = MasterAccount::Outcome::Failed;
+    const std::optional<QString> hashed = Password::hash(initialPassword);
+    if (!hashed) {
+        out.message = Password::HashFailed;
+        return out;
+    }
+    if (!users->append()) {
+        out.message = StoreErrorText(users->lastError());
+        return out;
+    }
     users->setText(QStringLiteral("dName"), MasterName);
-    users->setText(QStringLiteral("Passwd"), Password::hash(initialPassword));
+    users->setText(QStringLiteral("Passwd"), *hashed);
     users->setText(QStringLiteral("Level"), LevelUnrestricted);
     if (!users->post()) {
+        out.message = QStringLiteral("관리자 계정(마스터)을 만들지 못했습니다.\r\r") +
+                      StoreErrorText(users->lastError());
         users->cancel();
-        return false;
+        return out;
     }
-    return true;
+    out.outcome = MasterAccount::Outcome::Made;
+    return out;
 }
 
 OpResult login(TDm &dm, const QString &typedName, const QString &password)
@@ -42,11 +55,15 @@ OpResult login(TDm &dm, const QString &typedName, const QString &password)
     const QString stored = users->text(QStringLiteral("Passwd"));
     if (!Password::verify(password, stored))
         return OpResult::failure(QStringLiteral("비밀번호가 틀립니다."));
-    if (Password::needsRehash(stored) && users->edit()) {
-        // a scrambled password of an older version becomes a hash at its first use
-        users->setText(QStringLiteral("Passwd"), Password::hash(password));
-        if (!users->post())
-            users->cancel();
+    if (Password::needsRehash(stored)) {
+        // A scrambled password of an older version becomes a hash at its first use. When no
+        // hash can be made the old text stays, to be replaced at a later login.
+        const std::optional<QString> hashed = Password::hash(password);
+        if (hashed && users->edit()) {
+            users->setText(QStringLiteral("Passwd"), *hashed);
+            if (!users->post())
+                users->cancel();
+        }
     }
     LoginState &s = Login();
     s.LoginName = typedName;
@@ -91,12 +108,15 @@ OpResult mayDelete(const QString &rowName)
 OpResult saveEntry(TTable &userList, const QString &password, const QString &confirm)
 {
     if (password == confirm && !password.isEmpty()) {
-        userList.setText(QStringLiteral("Passwd"), Password::hash(password));
+        const std::optional<QString> hashed = Password::hash(password);
+        if (!hashed)
+            return OpResult::failure(Password::HashFailed);
+        userList.setText(QStringLiteral("Passwd"), *hashed);
     } else if (!password.isEmpty() || !confirm.isEmpty()) {
         return OpResult::failure(QStringLiteral("비밀번호가  일치 하지 않습니다."));
     }
     if (!userList.post())
-        return OpResult::failure(userList.lastError());
+        return OpResult::storeFailure(userList.lastError());
     return OpResult::success();
 }
 

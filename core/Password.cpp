@@ -39,18 +39,18 @@ QString ScramblePassword(const QString &password)
 
 namespace Password {
 
-QString hash(const QString &password)
+std::optional<QString> hash(const QString &password)
 {
     if (password.isEmpty())
-        return {};
+        return QString();
     if (!sodiumReady())
-        return {};
+        return std::nullopt;
     const QByteArray pw = password.toUtf8();
     char out[crypto_pwhash_STRBYTES];
     if (crypto_pwhash_str(out, pw.constData(), quint64(pw.size()),
                           crypto_pwhash_OPSLIMIT_INTERACTIVE,
                           crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
-        return {};
+        return std::nullopt;
     return QString::fromLatin1(out);
 }
 

@@ -68,7 +68,14 @@ void TFrmLogIn::FormShow()
     // the check for a new version itself comes with the downloads; the choice is kept here
     AppSettings::updateChoice(m_prompter);
     const QString initial = AppSettings::initialPassword();
-    if (StaffAccounts::ensureMaster(m_dm, initial))
+    const StaffAccounts::MasterAccount master = StaffAccounts::ensureMaster(m_dm, initial);
+    if (master.outcome == StaffAccounts::MasterAccount::Outcome::Failed) {
+        // without an account nobody can log in: say why, and the program ends
+        m_prompter.error(master.message + QStringLiteral("\r\r프로그램을 종료합니다."));
+        QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
+        return;
+    }
+    if (master.outcome == StaffAccounts::MasterAccount::Outcome::Made)
         m_ui->btnLogin->setText(QStringLiteral("로그인(초기암호:") + initial + QStringLiteral(")"));
     m_ui->cbUser->clear();
     TTable *users = m_dm.DbUserList;

@@ -1,5 +1,6 @@
 #include "data/FastSql.h"
 
+#include "base/StoreError.h"
 #include <QSqlDatabase>
 #include <QSqlDriver>
 
@@ -43,7 +44,7 @@ sqlite3_stmt *FastSql::statement(const QString &sql)
     const QByteArray text = sql.toUtf8();
     if (sqlite3_prepare_v3(m_db, text.constData(), text.size(), SQLITE_PREPARE_PERSISTENT, &s,
                            nullptr) != SQLITE_OK) {
-        m_error = QString::fromUtf8(sqlite3_errmsg(m_db));
+        m_error = StoreErrorText(QString::fromUtf8(sqlite3_errmsg(m_db)));
         return nullptr;
     }
     m_statements.insert(sql, s);
@@ -73,7 +74,7 @@ bool FastSql::bind(sqlite3_stmt *s, const QVariantList &binds)
 {
     for (int i = 0; i < binds.size(); ++i) {
         if (bindValue(s, i + 1, binds.at(i)) != SQLITE_OK) {
-            m_error = QString::fromUtf8(sqlite3_errmsg(m_db));
+            m_error = StoreErrorText(QString::fromUtf8(sqlite3_errmsg(m_db)));
             sqlite3_reset(s);
             return false;
         }
@@ -89,7 +90,7 @@ int FastSql::step(sqlite3_stmt *s)
 void FastSql::finish(sqlite3_stmt *s, bool ok)
 {
     if (!ok)
-        m_error = QString::fromUtf8(sqlite3_errmsg(m_db));
+        m_error = StoreErrorText(QString::fromUtf8(sqlite3_errmsg(m_db)));
     sqlite3_reset(s);
     sqlite3_clear_bindings(s);
 }
@@ -121,4 +122,14 @@ QVariant FastSql::Row::value(int col) const
 qint64 FastSql::lastInsertId() const
 {
     return m_db ? sqlite3_last_insert_rowid(m_db) : -1;
+}
+
+int FastSql::changes() const
+{
+    return m_db ? sqlite3_changes(m_db) : 0;
+}
+
+bool FastSql::isReadOnly(sqlite3 *db)
+{
+    return sqlite3_db_readonly(db, "main") == 1;
 }

@@ -66,6 +66,9 @@ public:
     }
     QString error() const { return m_error; }
     qint64 lastInsertId() const;
+    // rows changed by the last INSERT, UPDATE or DELETE
+    int changes() const;
+    static bool isReadOnly(sqlite3 *db);
 
     // binds one value (1-based index) by its type: NULL, integer, real or text
     static int bindValue(sqlite3_stmt *s, int index, const QVariant &v);

@@ -342,5 +342,20 @@ const QList<ObjectDef> &dataModuleObjects()
     return objects;
 }
 
+bool isRunningTotal(const QString &table, const QString &field)
+{
+    static const QStringList totals{"Incount", "Outcount", "Jancount",   "OutPay",
+                                    "MiPay",   "TotalPay", "BonusJanPay"};
+    return table.compare(QLatin1String("Gomast"), Qt::CaseInsensitive) == 0 &&
+           totals.contains(field, Qt::CaseInsensitive);
+}
+
+bool isResidentNumber(const QString &table, const QString &field)
+{
+    return field.compare(QLatin1String("Juno"), Qt::CaseInsensitive) == 0 &&
+           (table.compare(QLatin1String("Gomast"), Qt::CaseInsensitive) == 0 ||
+            table.compare(QLatin1String("Damdang"), Qt::CaseInsensitive) == 0);
+}
+
 } // namespace Schema
 // clang-format on

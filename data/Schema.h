@@ -62,6 +62,12 @@ struct TableDef
 const QList<TableDef> &tables();
 const TableDef *table(const QString &name);
 
+// A running total: a member's count or amount that postings move up and down
+// (Gomast.Incount, OutPay, MiPay ...). A post writes it as the change made to it.
+bool isRunningTotal(const QString &table, const QString &field);
+// A resident registration number (Gomast.Juno, Damdang.Juno): stored masked, whoever writes.
+bool isResidentNumber(const QString &table, const QString &field);
+
 // SQL name of a secondary index; index names of different tables may repeat in the schema
 // ("IGono"), so the store prefixes them with the table name.
 QString sqlIndexName(const QString &table, const QString &index);

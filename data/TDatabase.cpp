@@ -1,5 +1,8 @@
 #include "data/TDatabase.h"
 
+#include "base/StoreError.h"
+#include "data/FastSql.h"
+#include "data/SqlError.h"
 #include "data/TTable.h"
 
 #include <QDir>
@@ -27,7 +30,7 @@ bool TDatabase::open(const QString &dataFolder)
         db.setDatabaseName(QDir(dataFolder).filePath(QString::fromLatin1(FileName)));
         db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
         if (!db.open()) {
-            m_error = db.lastError().text();
+            m_error = StoreErrorText(sqlErrorText(db.lastError()));
             return false;
         }
     }
@@ -74,10 +77,16 @@ bool TDatabase::exec(const QString &sql)
 {
     QSqlQuery q(db());
     if (!q.exec(sql)) {
-        m_error = q.lastError().text();
+        m_error = StoreErrorText(sqlErrorText(q.lastError()));
         return false;
     }
     return true;
+}
+
+bool TDatabase::isReadOnly() const
+{
+    sqlite3 *h = FastSql::handleOf(db());
+    return h && FastSql::isReadOnly(h);
 }
 
 bool TDatabase::tableExists(const QString &table) const
@@ -129,12 +138,17 @@ void TDatabase::rollback()
 {
     if (m_depth == 0)
         return;
+    // The failure that led here is what the desk must read. SQLite may have undone the
+    // transaction by itself already (a full disk at the commit), and then its "cannot
+    // rollback - no transaction is active" says nothing about the cause.
+    const QString cause = m_error;
     if (m_depth == 1) {
         exec(QStringLiteral("ROLLBACK"));
     } else {
         exec(QStringLiteral("ROLLBACK TO fit_%1").arg(m_depth - 1));
         exec(QStringLiteral("RELEASE fit_%1").arg(m_depth - 1));
     }
+    m_error = cause;
     --m_depth;
     afterRollback();
 }

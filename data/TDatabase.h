@@ -25,19 +25,23 @@ public:
     bool open(const QString &dataFolder);
     void close();
     bool isOpen() const;
+    // the file could be opened for reading only (no right to write it)
+    bool isReadOnly() const;
 
     QSqlDatabase db() const;
     QString connectionName() const { return m_connection; }
     QString dataFolder() const { return m_folder; }
     QString lastError() const { return m_error; }
 
-    // transactions; prefer TTransaction
+    // transactions; prefer TTransaction. A failed commit undoes the unit and keeps the cause
+    // of the failure in lastError().
     bool begin();
     bool commit();
     void rollback();
     int depth() const { return m_depth; }
 
-    // executes one statement that returns no rows; false with lastError() on failure
+    // executes one statement that returns no rows; false with lastError() on failure, worded
+    // for the desk (StoreErrorText)
     bool exec(const QString &sql);
     bool tableExists(const QString &table) const;
     QStringList indexNames(const QString &table) const;

@@ -1,6 +1,8 @@
 #include "data/TQuery.h"
 
+#include "base/StoreError.h"
 #include "data/FastSql.h"
+#include "data/SqlError.h"
 #include "data/TDatabase.h"
 
 #include <sqlite3.h>
@@ -34,7 +36,7 @@ bool TQuery::prepareAndBind(QSqlQuery &q)
 {
     q.setForwardOnly(true);
     if (!q.prepare(sqlText())) {
-        m_error = q.lastError().text();
+        m_error = StoreErrorText(sqlErrorText(q.lastError()));
         return false;
     }
     // bind every parameter the statement names; a missing one is bound as NULL
@@ -57,7 +59,7 @@ bool TQuery::run(QSqlQuery &q)
     if (!prepareAndBind(q))
         return false;
     if (!q.exec()) {
-        m_error = q.lastError().text();
+        m_error = StoreErrorText(sqlErrorText(q.lastError()));
         return false;
     }
     return true;
@@ -90,7 +92,7 @@ bool TQuery::openFast(sqlite3 *handle)
     sqlite3_stmt *stmt = nullptr;
     const QByteArray text = sqlText().toUtf8();
     if (sqlite3_prepare_v2(handle, text.constData(), text.size(), &stmt, nullptr) != SQLITE_OK) {
-        m_error = QString::fromUtf8(sqlite3_errmsg(handle));
+        m_error = StoreErrorText(QString::fromUtf8(sqlite3_errmsg(handle)));
         return false;
     }
     for (int i = 1; i <= sqlite3_bind_parameter_count(stmt); ++i) {
@@ -151,7 +153,7 @@ bool TQuery::openFast(sqlite3 *handle)
         m_store.endRow();
     }
     if (rc != SQLITE_DONE) {
-        m_error = QString::fromUtf8(sqlite3_errmsg(handle));
+        m_error = StoreErrorText(QString::fromUtf8(sqlite3_errmsg(handle)));
         sqlite3_finalize(stmt);
         m_store.clear();
         return false;

@@ -2,6 +2,8 @@
 
 #include "base/Cp949.h"
 #include "base/OpResult.h"
+#include "base/Routines.h"
+#include "data/SqlError.h"
 #include "data/SqlText.h"
 #include "data/TDatabase.h"
 
@@ -132,6 +134,8 @@ void TTable::onMasterChanged()
 void TTable::loadFields()
 {
     m_fields.clear();
+    m_total.clear();
+    m_resident.clear();
     QSqlQuery q(m_db.db());
     q.exec(QStringLiteral("PRAGMA table_info(%1)").arg(quotedTable()));
     while (q.next()) {
@@ -160,6 +164,8 @@ void TTable::loadFields()
             }
         }
         m_fields.append(f);
+        m_total.append(Schema::isRunningTotal(m_name, f.name));
+        m_resident.append(Schema::isResidentNumber(m_name, f.name));
     }
 }
 
@@ -223,7 +229,7 @@ void TTable::close()
 
 bool TTable::fail(const QSqlQuery &q)
 {
-    m_error = StoreErrorText(q.lastError().text());
+    m_error = StoreErrorText(sqlErrorText(q.lastError()));
     return false;
 }
 
@@ -259,15 +265,19 @@ bool TTable::loadKeys()
     return true;
 }
 
-bool TTable::readRow(qint64 id, QVector<QVariant> &values) const
+bool TTable::readRow(qint64 id, QVector<QVariant> &values, bool *found) const
 {
     values.clear();
+    if (found)
+        *found = false;
+    const int n = int(m_fields.size());
     if (m_fast.isValid()) {
         return m_fast.run(m_rowSql, {id}, [&](const FastSql::Row &r) {
-            const int n = int(m_fields.size());
             values.resize(n);
             for (int i = 0; i < n; ++i)
                 values[i] = r.value(i);
+            if (found)
+                *found = true;
             return false;
         });
     }
@@ -275,10 +285,11 @@ bool TTable::readRow(qint64 id, QVector<QVariant> &values) const
     if (!m_rowQuery.exec())
         return false;
     if (m_rowQuery.next()) {
-        const int n = int(m_fields.size());
         values.resize(n);
         for (int i = 0; i < n; ++i)
             values[i] = m_rowQuery.value(i);
+        if (found)
+            *found = true;
     }
     m_rowQuery.finish();
     return true;
@@ -329,16 +340,40 @@ qint64 TTable::firstMatch(const QString &where, const QVariantList &binds)
     return q.next() ? q.value(0).toLongLong() : kNoMatch;
 }
 
-bool TTable::fetchCurrent()
+TTable::Fetch TTable::fetchCurrent()
 {
     m_buf.clear();
     if (m_pos < 0 || m_pos >= m_keys.size())
-        return true;
-    if (!readRow(m_keys.at(m_pos), m_buf)) {
-        m_error = m_fast.isValid() ? m_fast.error() : m_rowQuery.lastError().text();
-        return false;
+        return Fetch::Read;
+    bool found = false;
+    if (!readRow(m_keys.at(m_pos), m_buf, &found)) {
+        m_error = m_fast.isValid() ? m_fast.error()
+                                   : StoreErrorText(sqlErrorText(m_rowQuery.lastError()));
+        return Fetch::Failed;
     }
-    return true;
+    return found ? Fetch::Read : Fetch::Gone;
+}
+
+QString TTable::rowGoneText() const
+{
+    if (m_name == QLatin1String("Gomast"))
+        return QStringLiteral("이 회원은 다른 곳에서 삭제되었습니다.\r\r화면을 새로 읽었습니다. "
+                              "아무것도 저장하지 않았습니다.");
+    return QStringLiteral("이 자료는 다른 곳에서 삭제되었습니다.\r\r화면을 새로 읽었습니다. "
+                          "아무것도 저장하지 않았습니다.");
+}
+
+bool TTable::rowGone()
+{
+    const QString message = rowGoneText();
+    if (m_state == State::Edit || m_state == State::Insert) {
+        m_modified.fill(false);
+        setState(State::Browse);
+    }
+    // the views drop the row; the message is the one to show, whatever the reread said
+    reloadAndFind(-1, m_pos);
+    m_error = message;
+    return false;
 }
 
 bool TTable::positionAt(int pos)
@@ -349,7 +384,7 @@ bool TTable::positionAt(int pos)
         pos = qBound(0, pos, int(m_keys.size()) - 1);
     m_pos = pos;
     m_eof = m_bof = false;
-    return fetchCurrent();
+    return fetchCurrent() != Fetch::Failed;
 }
 
 bool TTable::reloadAndFind(qint64 id, int fallback)
@@ -587,10 +622,15 @@ QVariant TTable::converted(int col, const QVariant &value) const
         return value;
     const TFieldInfo &f = m_fields.at(col);
     switch (f.type) {
-    case FieldType::Alpha:
-        return Cp949::truncated(value.toString(), f.size);
+    case FieldType::Alpha: {
+        // Hangul typed as separate letters is kept composed, as one syllable each
+        QString text = value.toString().normalized(QString::NormalizationForm_C);
+        if (m_resident.value(col))
+            text = MaskedResidentNumber(text); // only the birth date and the sex digit
+        return Cp949::truncated(text, f.size);
+    }
     case FieldType::Memo:
-        return value.toString();
+        return value.toString().normalized(QString::NormalizationForm_C);
     case FieldType::Number: {
         if (value.typeId() == QMetaType::QString) {
             bool ok = false;
@@ -629,6 +669,11 @@ bool TTable::setValue(const QString &field, const QVariant &value)
     }
     if (m_fields.at(col).type == FieldType::Auto)
         return false;
+    if (col >= m_buf.size() || col >= m_modified.size()) {
+        // no row is loaded (it is gone): nothing to write into
+        qWarning("TTable %s: %s set without a row", qPrintable(m_name), qPrintable(field));
+        return false;
+    }
     m_buf[col] = converted(col, value);
     m_modified[col] = true;
     notifyRow(m_pos);
@@ -687,7 +732,15 @@ bool TTable::edit()
         m_error = QStringLiteral("편집할 자료가 없습니다.");
         return false;
     }
-    fetchCurrent(); // edit what is stored now, not an older copy
+    // edit what is stored now, not an older copy
+    switch (fetchCurrent()) {
+    case Fetch::Read:
+        break;
+    case Fetch::Gone:
+        return rowGone();
+    case Fetch::Failed:
+        return false;
+    }
     m_saved = m_buf;
     m_modified = QVector<bool>(m_fields.size(), false);
     setState(State::Edit);
@@ -698,12 +751,26 @@ bool TTable::post()
 {
     if (m_state != State::Edit && m_state != State::Insert)
         return m_state == State::Browse;
+    const bool inserting = m_state == State::Insert;
     QStringList cols;
+    QStringList sets; // the SET terms of an update
     QVariantList vals;
     for (int i = 0; i < m_fields.size(); ++i) {
         if (!m_modified.at(i))
             continue;
-        cols << quoteIdent(m_fields.at(i).name);
+        const QString col = quoteIdent(m_fields.at(i).name);
+        cols << col;
+        if (!inserting && isRunningTotal(i)) {
+            // the change made to the total since edit() read it lands on what is stored
+            // now, whatever another desk added meanwhile
+            const auto number = [](const QVector<QVariant> &row, int c) {
+                return c < row.size() ? row.at(c).toDouble() : 0.0;
+            };
+            sets << QStringLiteral("%1 = COALESCE(%1, 0) + ?").arg(col);
+            vals << number(m_buf, i) - number(m_saved, i);
+            continue;
+        }
+        sets << col + QStringLiteral(" = ?");
         QVariant v = m_buf.at(i);
         // empty text is stored as '' so that SQL comparisons with '' find it; a null QString
         // inside a variant would be bound as NULL
@@ -712,7 +779,6 @@ bool TTable::post()
             v = QString(QLatin1String(""));
         vals << v;
     }
-    const bool inserting = m_state == State::Insert;
     qint64 id = -1;
     QString sql;
     if (inserting) {
@@ -728,10 +794,7 @@ bool TTable::post()
         }
     } else {
         id = m_keys.value(m_pos, -1);
-        if (!cols.isEmpty()) {
-            QStringList sets;
-            for (const QString &c : cols)
-                sets << c + QStringLiteral(" = ?");
+        if (!sets.isEmpty()) {
             sql = QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
                       .arg(quotedTable(), sets.join(QStringLiteral(", ")));
             vals << id;
@@ -743,6 +806,8 @@ bool TTable::post()
             return false;
         if (inserting)
             id = newId;
+        else if (m_changes == 0)
+            return rowGone(); // deleted at another desk since edit() read it
     }
     m_cache.remove(id);
 
@@ -771,11 +836,78 @@ bool TTable::post()
     } else if (orderTouched) {
         reloadAndFind(id, m_pos);
     } else {
+        // the stored totals, which other desks may have moved too
         fetchCurrent();
         notifyRow(m_pos);
         notifyCurrent();
     }
     emit afterPost();
+    return true;
+}
+
+bool TTable::reread()
+{
+    if (m_state != State::Edit)
+        return m_state == State::Insert;
+    QVector<QVariant> stored;
+    bool found = false;
+    if (!readRow(m_keys.value(m_pos, -1), stored, &found)) {
+        m_error = m_fast.isValid() ? m_fast.error()
+                                   : StoreErrorText(sqlErrorText(m_rowQuery.lastError()));
+        return false;
+    }
+    if (!found)
+        return rowGone();
+    for (int i = 0; i < stored.size() && i < m_buf.size(); ++i) {
+        if (!m_modified.at(i))
+            m_buf[i] = stored.at(i);
+        else if (isRunningTotal(i))
+            m_buf[i] =
+                stored.at(i).toDouble() + m_buf.at(i).toDouble() - m_saved.value(i).toDouble();
+    }
+    m_saved = stored;
+    notifyRow(m_pos);
+    return true;
+}
+
+TTable::Pending TTable::pending() const
+{
+    Pending p;
+    if (m_state != State::Edit && m_state != State::Insert)
+        return p;
+    p.inserting = m_state == State::Insert;
+    p.rowId = rowId();
+    p.values = m_buf;
+    p.original = m_saved;
+    p.modified = m_modified;
+    return p;
+}
+
+bool TTable::resume(const Pending &p)
+{
+    if (p.inserting) {
+        if (!append())
+            return false;
+    } else {
+        if (p.rowId >= 0 && !gotoRowId(p.rowId)) {
+            // the row is no longer in the view: gone at another desk
+            m_error = rowGoneText();
+            return false;
+        }
+        if (!edit())
+            return false;
+    }
+    for (int i = 0; i < m_fields.size() && i < p.values.size(); ++i) {
+        if (!p.modified.value(i) || m_fields.at(i).type == FieldType::Auto)
+            continue;
+        QVariant v = p.values.at(i);
+        if (!p.inserting && isRunningTotal(i))
+            v = m_buf.value(i).toDouble() + v.toDouble() - p.original.value(i).toDouble();
+        m_buf[i] = v;
+        m_modified[i] = true;
+    }
+    notifyRow(m_pos);
+    notifyCurrent();
     return true;
 }
 
@@ -797,12 +929,15 @@ void TTable::cancel()
 qint64 TTable::write(const QString &sql, const QVariantList &binds)
 {
     if (m_fast.isValid()) {
+        m_changes = 0;
         if (!m_fast.run(sql, binds, [](const FastSql::Row &) { return false; })) {
             m_error = m_fast.error();
             return WriteFailed;
         }
+        m_changes = m_fast.changes();
         return m_fast.lastInsertId();
     }
+    m_changes = 0;
     QSqlQuery q(m_db.db());
     if (!q.prepare(sql)) {
         fail(q);
@@ -814,6 +949,7 @@ qint64 TTable::write(const QString &sql, const QVariantList &binds)
         fail(q);
         return WriteFailed;
     }
+    m_changes = q.numRowsAffected();
     return q.lastInsertId().toLongLong();
 }
 
@@ -835,6 +971,10 @@ bool TTable::deleteRecord()
     if (write(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(quotedTable()), {id}) ==
         WriteFailed)
         return false;
+    // Deleted at another desk already: whatever goes with the deletion (the totals it
+    // takes back) must not happen a second time.
+    if (m_changes == 0)
+        return rowGone();
     m_cache.remove(id);
     m_keys.removeAt(m_pos);
     positionAt(m_pos);

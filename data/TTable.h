@@ -16,6 +16,13 @@ class TDatabase;
 // optionally limited to the rows of the master's current member, with a current row that
 // can be read, edited, appended, posted and deleted. Every post and delete is committed at
 // once unless a TTransaction is open.
+//
+// Several desks share the store, so the row shown may have changed or gone since it was
+// read. edit() reads the stored row afresh; a post writes only the fields that were set, and
+// a running total (a member's visits, sales, amount owed ...) as the change made to it
+// ("OutPay = OutPay + 3000"), so that what another desk posted meanwhile stays. A row that
+// another desk deleted is never edited, posted or deleted: the call fails with rowGoneText()
+// and the view is reread.
 class TTable : public TDataSet
 {
     Q_OBJECT
@@ -92,7 +99,7 @@ public:
 
     // editing
     bool append(); // a new row after the others; a linked detail gets the master's key
-    bool edit();
+    bool edit();   // reads the stored row first; fails when it is gone
     bool post();
     void cancel();
     bool deleteRecord();
@@ -104,6 +111,29 @@ public:
     bool emptyTable();
     // Posts a pending edit or insert; true when the table is in browse state afterwards.
     bool checkBrowseMode();
+    // Edit state: reads the stored row again under the changes made so far, so that a rule
+    // computed from the row (a member's status) sees what other desks posted meanwhile.
+    // False when the row is gone (lastError() says so; the view is reread).
+    bool reread();
+
+    // A pending edit or insert as it stands, to be taken up again after a unit that
+    // included its post was undone: resume() starts the edit again on the stored row (or
+    // appends again) and sets the same fields; a running total keeps the change that was
+    // made to it.
+    struct Pending
+    {
+        bool inserting = false;
+        qint64 rowId = -1;
+        QVector<QVariant> values;
+        QVector<QVariant> original;
+        QVector<bool> modified;
+    };
+    Pending pending() const;
+    bool resume(const Pending &p);
+
+    // The message of an edit, post or delete whose row another desk deleted.
+    QString rowGoneText() const;
+    bool isRunningTotal(int col) const { return col >= 0 && col < m_total.size() && m_total[col]; }
 
     QVector<QVariant> rowValues(int row) const override;
     QVector<QVariant> currentValues() const;
@@ -126,7 +156,9 @@ private:
     QString whereClause() const; // "" or "WHERE ..."
     QVariant linkValue() const;
     bool loadKeys();
-    bool fetchCurrent();
+    enum class Fetch { Read, Gone, Failed };
+    Fetch fetchCurrent();
+    bool rowGone(); // sets the message and rereads the view; always false
     bool positionAt(int pos);
     bool reloadAndFind(qint64 id, int fallback);
     bool fail(const QSqlQuery &q);
@@ -155,7 +187,9 @@ private:
     bool m_bof = false;
     QVector<QVariant> m_buf;
     QVector<bool> m_modified;
-    QVector<QVariant> m_saved; // the row as it was before edit()
+    QVector<QVariant> m_saved; // the row as it was read by edit()
+    QVector<bool> m_total;     // per field: a running total, posted as its change
+    QVector<bool> m_resident;  // per field: a resident number, stored masked
     mutable QCache<qint64, QVector<QVariant>> m_cache;
     mutable QSqlQuery m_rowQuery;
     mutable FastSql m_fast; // SQLite connections: the hot paths skip Qt SQL
@@ -166,8 +200,10 @@ private:
     static constexpr qint64 kNoMatch = -1;
     static constexpr qint64 kMatchFailed = -2;
     qint64 firstMatch(const QString &where, const QVariantList &binds);
-    bool readRow(qint64 id, QVector<QVariant> &values) const;
+    // false when the store failed; `found` tells whether the row exists
+    bool readRow(qint64 id, QVector<QVariant> &values, bool *found = nullptr) const;
     static constexpr qint64 WriteFailed = -2;
     // runs an INSERT, UPDATE or DELETE; the new row id, or WriteFailed with lastError()
     qint64 write(const QString &sql, const QVariantList &binds);
+    int m_changes = 0; // rows the last write changed
 };

@@ -1,6 +1,7 @@
 #include "data/TableDdl.h"
 
 #include "base/Cp949.h"
+#include "data/SqlError.h"
 #include "data/SqlText.h"
 #include "data/TDatabase.h"
 
@@ -120,7 +121,7 @@ bool TParadoxChange::resizeField(const QString &field, int newSize)
     // with the new size, copy every row, and make its indexes again, all in one transaction.
     QSqlQuery q(m_db.db());
     if (!q.exec(QStringLiteral("PRAGMA table_info(%1)").arg(quoteIdent(m_table)))) {
-        m_error = q.lastError().text();
+        m_error = sqlErrorText(q.lastError());
         return false;
     }
     QStringList defs, names;

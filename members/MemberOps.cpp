@@ -1,5 +1,6 @@
 #include "members/MemberOps.h"
 
+#include "base/Cp949.h"
 #include "base/PhotoFolder.h"
 #include "base/Routines.h"
 #include "data/Schema.h"
@@ -16,48 +17,6 @@ namespace {
 
 const QString kGono = QStringLiteral("Gono");
 const QString kName = QStringLiteral("Name");
-
-// The pending row of a table (insert or edit state) as it stands, so that it can be put back
-// after a unit that included its post was undone.
-struct PendingRow
-{
-    bool inserting = false;
-    qint64 rowId = -1;
-    QVector<QVariant> values;
-    QVector<bool> modified;
-
-    static PendingRow capture(TTable &t)
-    {
-        PendingRow p;
-        p.inserting = t.state() == TTable::State::Insert;
-        p.rowId = t.rowId();
-        p.values = t.currentValues();
-        for (const TFieldInfo &f : t.fields())
-            p.modified.append(t.isModified(f.name));
-        return p;
-    }
-
-    void restore(TTable &t) const
-    {
-        if (inserting) {
-            if (!t.append())
-                return;
-        } else {
-            if (rowId >= 0)
-                t.gotoRowId(rowId);
-            if (!t.edit())
-                return;
-        }
-        const auto &fields = t.fields();
-        for (int i = 0; i < fields.size() && i < values.size(); ++i) {
-            if (fields.at(i).type == Schema::FieldType::Auto)
-                continue;
-            // an edit writes back only what the form changed; a new row gets every value
-            if (inserting || modified.value(i))
-                t.setValue(fields.at(i).name, values.at(i));
-        }
-    }
-};
 
 bool execUpdate(TDm &dm, const QString &sql, const QVariantMap &params, int *affected,
                 QString *error)
@@ -131,16 +90,25 @@ int readEnd(TDm &dm)
     return int(setup->integer(QStringLiteral("ReadEnd")));
 }
 
-NextNumber nextMemberNumber(TDm &dm)
+namespace {
+
+// The number after the highest one in member-number order, read from the store itself (not
+// from a table object that may stand in an insert), so that it can run inside the unit that
+// saves the new member.
+NextNumber nextNumberInStore(TDm &dm)
 {
     NextNumber out;
-    TTable *g = dm.DbGomast;
     const QString mask = numberMask(readEnd(dm));
-    g->setIndexName(QStringLiteral("IGono"));
     qint64 next = 1;
-    if (!g->isEmpty()) {
-        g->last();
-        const QString highest = g->text(kGono).trimmed();
+    TQuery top(dm.Database);
+    top.setSql(QStringLiteral("SELECT Gono FROM Gomast ORDER BY Gono DESC, rowid DESC LIMIT 1"));
+    if (!top.open()) {
+        out.message = top.lastError();
+        return out;
+    }
+    const bool empty = top.recordCount() == 0;
+    if (!empty) {
+        const QString highest = top.text(kGono).trimmed();
         bool ok = false;
         const qint64 n = highest.toLongLong(&ok);
         if (!ok) {
@@ -153,29 +121,59 @@ NextNumber nextMemberNumber(TDm &dm)
     // The member-number order compares texts, so a shorter number read from a card ("12")
     // sorts after "00099" and would give "00013" again. A number that is taken already is
     // never handed out twice: the highest numeric number plus one is used instead.
-    if (!g->isEmpty()) {
-        TQuery q(dm.Database);
-        q.setSql(QStringLiteral("SELECT Count(*) AS CNT FROM Gomast WHERE Gono = :gono"));
-        q.setParam(QStringLiteral("gono"), out.gono);
-        if (q.open() && q.integer(QStringLiteral("CNT")) > 0) {
-            TQuery m(dm.Database);
-            m.setSql(QStringLiteral("SELECT Gono FROM Gomast WHERE Gono <> '' AND "
-                                    "Gono NOT GLOB '*[^0-9]*'"));
-            qint64 highest = 0;
-            if (m.open()) {
-                for (int i = 0; i < m.recordCount(); ++i) {
-                    m.moveTo(i);
-                    bool ok = false;
-                    const qint64 v = m.text(kGono).toLongLong(&ok);
-                    if (ok && v > highest)
-                        highest = v;
-                }
+    if (!empty && numberTaken(dm, out.gono)) {
+        TQuery m(dm.Database);
+        m.setSql(QStringLiteral("SELECT Gono FROM Gomast WHERE Gono <> '' AND "
+                                "Gono NOT GLOB '*[^0-9]*'"));
+        qint64 highest = 0;
+        if (m.open()) {
+            for (int i = 0; i < m.recordCount(); ++i) {
+                m.moveTo(i);
+                bool ok = false;
+                const qint64 v = m.text(kGono).toLongLong(&ok);
+                if (ok && v > highest)
+                    highest = v;
             }
-            out.gono = formatNumber(highest + 1, mask);
         }
+        out.gono = formatNumber(highest + 1, mask);
     }
     out.ok = true;
     return out;
+}
+
+} // namespace
+
+bool numberTaken(TDm &dm, const QString &gono)
+{
+    TQuery q(dm.Database);
+    q.setSql(QStringLiteral("SELECT Count(*) AS CNT FROM Gomast WHERE Gono = :gono"));
+    q.setParam(QStringLiteral("gono"), gono);
+    return q.open() && q.integer(QStringLiteral("CNT")) > 0;
+}
+
+NextNumber nextMemberNumber(TDm &dm)
+{
+    TTable *g = dm.DbGomast;
+    g->setIndexName(QStringLiteral("IGono"));
+    if (!g->isEmpty())
+        g->last();
+    return nextNumberInStore(dm);
+}
+
+int maxNumberBytes()
+{
+    // the number is a key of the member and of every row that hangs on it: it must fit in
+    // each of them whole
+    int bytes = 0;
+    QStringList tables = numberHistoryTables();
+    tables << QStringLiteral("Gomast") << QStringLiteral("Raca");
+    for (const QString &t : tables) {
+        const Schema::TableDef *def = Schema::table(t);
+        const Schema::FieldDef *f = def ? def->field(kGono) : nullptr;
+        if (f && (bytes == 0 || f->size < bytes))
+            bytes = f->size;
+    }
+    return bytes;
 }
 
 // ---- new rows and saving ----
@@ -244,7 +242,7 @@ bool copyNameToHistory(TDm &dm, const QString &gono, const QString &name, QStrin
     return true;
 }
 
-OpResult saveMember(TDm &dm, const MemberDates &dates, const QDate &today)
+OpResult saveMember(TDm &dm, const MemberDates &dates, const QDate &today, NumberRule rule)
 {
     TTable *g = dm.DbGomast;
     if (g->state() != TTable::State::Insert && g->state() != TTable::State::Edit)
@@ -252,46 +250,76 @@ OpResult saveMember(TDm &dm, const MemberDates &dates, const QDate &today)
     const QString kind = g->text(QStringLiteral("Gubun"));
     if (!isKnownKind(kind))
         return OpResult::failure(MsgKindMissing);
-    g->setText(QStringLiteral("BirthDay"), dates.birthDay);
-    g->setText(QStringLiteral("StartDate"), dates.startDate);
-    g->setText(QStringLiteral("EndDate"), dates.endDate);
-    g->setText(QStringLiteral("Status"),
-               statusFor(kind, dates.startDate, dates.endDate, g->num(QStringLiteral("Jancount")),
-                         today, g->text(QStringLiteral("Status"))));
+    // A date box the user left alone is not written: another desk may have moved the period
+    // (a registration) since the form read it.
+    const std::pair<const char *, const QString *> boxes[] = {{"BirthDay", &dates.birthDay},
+                                                              {"StartDate", &dates.startDate},
+                                                              {"EndDate", &dates.endDate}};
+    for (const auto &[field, text] : boxes)
+        if (*text != g->text(QString::fromLatin1(field)))
+            g->setText(QString::fromLatin1(field), *text);
 
-    const PendingRow pending = PendingRow::capture(*g);
+    const TTable::Pending pending = g->pending();
     QString error;
     {
         TTransaction tx(dm.Database);
         if (!tx.isOpen())
             return OpResult::storeFailure(tx.lastError());
-        if (!g->post()) {
-            // nothing was written: keep the row as the form left it
-            error = StoreErrorText(g->lastError());
-            tx.commit();
-            return OpResult::failure(error);
+        // Inside the unit, on the row as it is stored now: the form's changes over what other
+        // desks posted while it was open, and a new member's number that nobody took meanwhile.
+        bool ok = g->reread();
+        if (ok && g->state() == TTable::State::Insert && rule == NumberRule::Fresh &&
+            numberTaken(dm, g->text(kGono))) {
+            const NextNumber n = nextNumberInStore(dm);
+            ok = n.ok;
+            if (ok)
+                g->setText(kGono, n.gono);
+            else
+                error = n.message;
         }
-        if (copyNameToHistory(dm, g->text(kGono), g->text(kName), &error) && tx.commit()) {
+        if (ok) {
+            g->setText(QStringLiteral("Status"),
+                       statusFor(kind, g->text(QStringLiteral("StartDate")),
+                                 g->text(QStringLiteral("EndDate")),
+                                 g->num(QStringLiteral("Jancount")), today,
+                                 g->text(QStringLiteral("Status"))));
+            ok = g->post();
+        }
+        if (!ok) {
+            if (error.isEmpty())
+                error = StoreErrorText(g->lastError());
+        } else if (copyNameToHistory(dm, g->text(kGono), g->text(kName), &error) && tx.commit()) {
             // the history objects hold the old names in their rows
             refreshNameHistory(dm);
             return OpResult::success();
-        }
-        if (error.isEmpty())
+        } else if (error.isEmpty()) {
             error = StoreErrorText(dm.Database.lastError());
+        }
     }
-    // the unit was undone and the tables reread: the form goes on with its values
-    pending.restore(*g);
+    // The unit was undone and the tables reread. A member deleted at another desk stays
+    // gone; otherwise the form goes on with its values.
+    if (error == g->rowGoneText())
+        return OpResult::failure(error);
+    if (!g->resume(pending))
+        return OpResult::failure(g->lastError());
     return OpResult::failure(error);
 }
 
 // ---- number change ----
 
-NumberChange changeMemberNumber(TDm &dm, const QString &oldNo, const QString &newNo)
+NumberChange changeMemberNumber(TDm &dm, const QString &oldNo, const QString &typedNo)
 {
+    // stored texts are composed (NFC): the member and its history get the very same text
+    const QString newNo = typedNo.normalized(QString::NormalizationForm_C);
     NumberChange out;
     TTable *g = dm.DbGomast;
     if (newNo.trimmed().isEmpty()) {
         out.outcome = NumberChange::Outcome::Refused;
+        return out;
+    }
+    if (Cp949::byteLength(newNo.normalized(QString::NormalizationForm_C)) > maxNumberBytes()) {
+        out.outcome = NumberChange::Outcome::Refused;
+        out.message = MsgNumberTooLong.arg(maxNumberBytes()).arg(maxNumberBytes() / 2);
         return out;
     }
     const bool pendingEdit =
@@ -306,7 +334,7 @@ NumberChange changeMemberNumber(TDm &dm, const QString &oldNo, const QString &ne
             return out;
         }
     }
-    const PendingRow pending = pendingEdit ? PendingRow::capture(*g) : PendingRow();
+    const TTable::Pending pending = pendingEdit ? g->pending() : TTable::Pending();
 
     const PhotoFolder photos(dm.photoFolder());
     const QString newImg = PhotoFolder::nameFor(newNo);
@@ -391,7 +419,7 @@ NumberChange changeMemberNumber(TDm &dm, const QString &oldNo, const QString &ne
     if (out.outcome == NumberChange::Outcome::Failed) {
         // nothing was written: the form goes on with its values
         if (pendingEdit) {
-            pending.restore(*g);
+            g->resume(pending);
         } else {
             g->gotoRowId(memberId);
             g->edit();
@@ -552,8 +580,9 @@ OpResult findZipcodes(TDm &dm, TQuery &query, const QString &part)
     query.close();
     query.clearParams();
     query.setSql(QStringLiteral("SELECT Zipcode, Sido, Gugun, Dong, Ri, iland, Bunji, abulk "
-                                "FROM Zipcode WHERE Dong LIKE :dong ORDER BY Num"));
-    query.setParam(QStringLiteral("dong"), QLatin1Char('%') + part + QLatin1Char('%'));
+                                "FROM Zipcode WHERE Dong LIKE :dong") +
+                 LikeEscape + QStringLiteral(" ORDER BY Num"));
+    query.setParam(QStringLiteral("dong"), likeContains(part));
     if (!query.open())
         return OpResult::storeFailure(query.lastError());
     const QStringList fields{"Zipcode", "Sido", "Gugun", "Dong", "Ri", "iland", "Bunji", "abulk"};
@@ -607,10 +636,11 @@ OpResult searchMembers(TDm &dm, FindBy by, const QString &text)
     TQuery *q = dm.QrAnalyze;
     q->close();
     q->clearParams();
-    q->setSql(QStringLiteral("SELECT Gono, Name, Tel1, HandPhone FROM Gomast WHERE %1 LIKE :text "
+    // "%" and "_" typed into the search are looked for as they are
+    q->setSql(QStringLiteral("SELECT Gono, Name, Tel1, HandPhone FROM Gomast WHERE %1 LIKE :text%2 "
                              "ORDER BY No")
-                  .arg(quoteIdent(field)));
-    q->setParam(QStringLiteral("text"), QLatin1Char('%') + text + QLatin1Char('%'));
+                  .arg(quoteIdent(field), LikeEscape));
+    q->setParam(QStringLiteral("text"), likeContains(text));
     if (!q->open())
         return OpResult::storeFailure(q->lastError());
     const QStringList labels{QStringLiteral("고객번호"), QStringLiteral("성명"),

@@ -44,6 +44,11 @@ struct NextNumber
 // stays in force) and the last row's number read as an integer plus one, or 1 when there is
 // no member; written with the mask of ReadEnd.
 NextNumber nextMemberNumber(TDm &dm);
+// Whether a member has this number.
+bool numberTaken(TDm &dm, const QString &gono);
+// The longest member number in CP949 bytes: it must fit whole in the member and in every row
+// that carries it.
+int maxNumberBytes();
 
 // ---- new rows and saving ----
 
@@ -68,11 +73,20 @@ struct MemberDates
     QString startDate;
     QString endDate;
 };
-// OK of the entry form on the Gomast row in insert or edit state (its other fields already
-// written by the form): checks the kind, writes the three dates and the status, posts, and
-// copies the name into every history table of the member. One unit: when any step fails,
-// nothing is written and the row stays in its insert or edit state with the form's values.
-OpResult saveMember(TDm &dm, const MemberDates &dates, const QDate &today);
+// How a new member's number is kept when it is saved: a number handed out by the program
+// (Fresh) is taken again inside the saving unit when another desk saved a member with it
+// meanwhile; a number read from a card (AsGiven) is kept as it is.
+enum class NumberRule { Fresh, AsGiven };
+// OK of the entry form on the Gomast row in insert or edit state (the fields the user changed
+// already written by the form): checks the kind, writes the dates that differ from the row,
+// and, inside one unit on the row as it is stored now, sets the status, posts, and copies
+// the name into every history table of the member. Fields the form did not set keep what
+// other desks posted meanwhile, and a running total changed in the form moves by that change.
+// When any step fails nothing is written and the row stays in its insert or edit state with
+// the form's values, unless the member was deleted at another desk (the row's
+// rowGoneText(); the member list is reread).
+OpResult saveMember(TDm &dm, const MemberDates &dates, const QDate &today,
+                    NumberRule rule = NumberRule::AsGiven);
 inline const QString MsgKindMissing = QStringLiteral("회원구분을 입력하세요");
 
 // Sets Name on every row of the history tables whose Gono is `gono` (one statement per table).
@@ -90,6 +104,10 @@ struct NumberChange
 };
 inline const QString MsgNumberExists =
     QStringLiteral("이미 있는 번호입니다.\r\r다른 번호를 입력하세요");
+// a new number longer than the number field; %1 is the limit in bytes
+inline const QString MsgNumberTooLong =
+    QStringLiteral("새 번호가 너무 깁니다.\r\r고객번호는 %1바이트(한글 %2자, 영문과 숫자 %1자)까지 "
+                   "쓸 수 있습니다.");
 // Gives the current member (the Gomast row the entry form is editing) the number `newNo`:
 // the row is first saved with its current values; when another member already has `newNo`
 // nothing more changes (Exists). Otherwise, as one unit, every history row (numberHistory-
@@ -97,7 +115,8 @@ inline const QString MsgNumberExists =
 // follows (photo folder + newNo + ".jpg", imgpath likewise) and the member takes the new
 // number. The row is left in edit state for the form in every outcome but Failed. A blank new
 // number is refused, as it would make the member's rows look like free lockers and
-// unassigned rows.
+// unassigned rows; so is a number longer than maxNumberBytes() (MsgNumberTooLong), which
+// the member and its history would otherwise keep cut in different ways.
 NumberChange changeMemberNumber(TDm &dm, const QString &oldNo, const QString &newNo);
 
 // ---- the member window ----

@@ -696,7 +696,7 @@ void TFrmCustomer::btnPhotoDelClick()
     const OpResult r = MemberOps::deletePhoto(m_dm);
     if (!r)
         m_prompter.error(r.message);
-    m_ui->imgPhoto->clear();
+    showPhoto(); // a photo that could not be deleted stays on the card
 }
 
 void TFrmCustomer::btnClothClick()

@@ -98,6 +98,8 @@ bool TFrmGoInput::startNewMember(const QString &name)
         m_prompter.error(r.message);
         return false;
     }
+    // the number shown is taken again when saving if another desk saves it first
+    m_numberRule = MemberOps::NumberRule::Fresh;
     loadFromRow();
     return true;
 }
@@ -144,7 +146,8 @@ void TFrmGoInput::loadFromRow()
     m_binder->load();
     m_ui->edGono->setText(g->text(QStringLiteral("Gono")));
     m_ui->edRacaNo->setText(g->text(QStringLiteral("RacaNo")));
-    m_ui->edJuno->setText(g->text(QStringLiteral("Juno")));
+    m_loadedJuno = g->text(QStringLiteral("Juno"));
+    m_ui->edJuno->setText(m_loadedJuno);
     m_loadedBirthDay = g->text(QStringLiteral("BirthDay"));
     m_loadedStartDate = g->text(QStringLiteral("StartDate"));
     m_loadedEndDate = g->text(QStringLiteral("EndDate"));
@@ -160,8 +163,37 @@ bool TFrmGoInput::storeToRow()
         m_prompter.error(QStringLiteral("숫자를 바르게 입력하세요."));
         return false;
     }
-    // only the part of the resident number that may be kept
-    m_dm.DbGomast->setText(QStringLiteral("Juno"), ResidentNumber::masked(m_ui->edJuno->text()));
+    // only the part of the resident number that may be kept, and only when it was changed
+    if (m_ui->edJuno->text() != m_loadedJuno)
+        m_dm.DbGomast->setText(QStringLiteral("Juno"),
+                               ResidentNumber::masked(m_ui->edJuno->text()));
+    return true;
+}
+
+bool TFrmGoInput::datesAreDays()
+{
+    const std::pair<QLineEdit *, const QString *> boxes[] = {
+        {m_ui->edBirthDay, &m_loadedBirthDay},
+        {m_ui->edStartDate, &m_loadedStartDate},
+        {m_ui->edEndDate, &m_loadedEndDate},
+    };
+    for (const auto &[box, loaded] : boxes) {
+        const QString text = box->text().trimmed();
+        // an empty box, or one left as it was read, is no new date
+        if (text.isEmpty() || text == loaded->trimmed() || IsCalendarDay(text))
+            continue;
+        m_prompter.warning(MsgNoDate);
+        for (QWidget *w = box->parentWidget(); w; w = w->parentWidget()) {
+            const int page = m_ui->PageControl1->indexOf(w);
+            if (page >= 0) {
+                m_ui->PageControl1->setCurrentIndex(page);
+                break;
+            }
+        }
+        box->setFocus();
+        box->selectAll();
+        return false;
+    }
     return true;
 }
 
@@ -277,20 +309,50 @@ void TFrmGoInput::btnGonoEditClick()
         return;
     TFrmGonoEdit dlg(m_dm, m_prompter, this);
     m_runDialog(dlg);
-    m_ui->edGono->setText(m_dm.DbGomast->text(QStringLiteral("Gono")));
+    TTable *g = m_dm.DbGomast;
+    if (g->state() != TTable::State::Edit) {
+        // the row could not be saved: gone at another desk
+        reject();
+        return;
+    }
+    // What the form showed is saved now; it goes on from the row as stored, with the totals
+    // other desks posted meanwhile. The date boxes are written only by OK and stay.
+    m_loading = true;
+    m_binder->load();
+    m_loadedJuno = g->text(QStringLiteral("Juno"));
+    m_ui->edJuno->setText(m_loadedJuno);
+    m_loading = false;
+    m_ui->edGono->setText(g->text(QStringLiteral("Gono")));
 }
 
 void TFrmGoInput::btnOkClick()
 {
+    if (!datesAreDays())
+        return;
     if (!storeToRow())
         return;
+    const QString shownNumber = m_ui->edGono->text();
     const MemberOps::MemberDates dates{
         dateBoxText(m_ui->edBirthDay, m_loadedBirthDay),
         dateBoxText(m_ui->edStartDate, m_loadedStartDate),
         dateBoxText(m_ui->edEndDate, m_loadedEndDate),
     };
-    const OpResult r = MemberOps::saveMember(m_dm, dates, m_today);
-    acceptPosted(r, m_prompter,
-                 r.message == MemberOps::MsgKindMissing ? Prompter::Kind::Information
-                                                        : Prompter::Kind::Error);
+    TTable *g = m_dm.DbGomast;
+    const OpResult r = MemberOps::saveMember(m_dm, dates, m_today, m_numberRule);
+    if (!r) {
+        if (r.message == MemberOps::MsgKindMissing) {
+            m_prompter.info(r.message);
+        } else {
+            m_prompter.error(r.message);
+            if (g->state() == TTable::State::Browse)
+                reject(); // the member is gone: nothing left to edit
+        }
+        return;
+    }
+    const QString savedNumber = g->text(QStringLiteral("Gono"));
+    if (savedNumber != shownNumber)
+        m_prompter.info(QStringLiteral("고객번호 %1은(는) 다른 곳에서 먼저 등록되었습니다.\r\r"
+                                       "새 회원은 고객번호 %2(으)로 저장했습니다.")
+                            .arg(shownNumber, savedNumber));
+    accept();
 }

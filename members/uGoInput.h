@@ -1,5 +1,6 @@
 #pragma once
 
+#include "members/MemberOps.h"
 #include "uicommon/DialogRunner.h"
 #include "uicommon/RowEditDialog.h"
 
@@ -44,6 +45,8 @@ public:
     bool startEdit();
 
     void btnOkClick();
+    inline static const QString MsgNoDate =
+        QStringLiteral("날짜가 올바르지 않습니다.\r\r\"2024-03-15\"처럼 연-월-일로 입력하세요.");
     void btnGonoEditClick();
     // Enter in the home (or work) zip-code field
     void zipEnter(bool home);
@@ -60,6 +63,9 @@ private:
     void JunoExit();
     void cbEmChange();
     QString dateBoxText(QLineEdit *box, const QString &loaded) const;
+    // every date box the user changed names a day "YYYY-MM-DD"; otherwise the message and
+    // the focus stays in that box
+    bool datesAreDays();
 
     std::unique_ptr<Ui::TFrmGoInput> m_ui;
     std::unique_ptr<FieldBinder> m_binder;
@@ -73,4 +79,6 @@ private:
     QString m_loadedBirthDay;
     QString m_loadedStartDate;
     QString m_loadedEndDate;
+    QString m_loadedJuno;
+    MemberOps::NumberRule m_numberRule = MemberOps::NumberRule::AsGiven;
 };

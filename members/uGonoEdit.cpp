@@ -38,6 +38,8 @@ void TFrmGonoEdit::btnChangeClick()
         m_prompter.message(Prompter::Kind::Confirmation, c.message);
         break;
     case MemberOps::NumberChange::Outcome::Refused:
+        if (!c.message.isEmpty())
+            m_prompter.warning(c.message);
         break;
     case MemberOps::NumberChange::Outcome::Failed:
         m_prompter.error(c.message);

@@ -68,6 +68,19 @@ QString MemoryTable::text(int row, int col) const
     return isNumeric(col) ? MoneyText(v.toDouble()) : v.toString();
 }
 
+QString SpreadsheetText(const QString &cell)
+{
+    if (cell.isEmpty())
+        return cell;
+    const QChar first = cell.front();
+    if (first != QLatin1Char('=') && first != QLatin1Char('+') && first != QLatin1Char('-') &&
+        first != QLatin1Char('@'))
+        return cell;
+    bool number = false;
+    QString(cell).remove(QLatin1Char(',')).trimmed().toDouble(&number);
+    return number ? cell : QLatin1Char('\'') + cell;
+}
+
 const QList<ExportFormat> &ExportFormats()
 {
     static const QList<ExportFormat> formats = {

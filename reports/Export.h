@@ -82,6 +82,12 @@ protected:
     QString m_error;
 };
 
+// A text cell as a spreadsheet must read it: a text that starts with "=", "+", "-" or "@"
+// and is not a number would be taken for a formula, so it gets a leading apostrophe (the
+// spreadsheets' own mark for "this is text"). Numbers, negative ones and ones with
+// thousands separators included, stay as they are.
+QString SpreadsheetText(const QString &cell);
+
 // The file types of the save dialog, in order.
 struct ExportFormat
 {

@@ -28,7 +28,7 @@ bool CsvExporter::write(const ResultTable &table, const QString &fileName)
     const int cols = table.columnCount();
     QStringList line;
     for (int c = 0; c < cols; ++c)
-        line << quoted(table.header(c));
+        line << quoted(SpreadsheetText(table.header(c)));
     QByteArray out = "\xEF\xBB\xBF" + line.join(QLatin1Char(',')).toUtf8() + "\r\n";
     for (int r = 0; r < table.rowCount(); ++r) {
         line.clear();
@@ -39,7 +39,7 @@ bool CsvExporter::write(const ResultTable &table, const QString &fileName)
             else if (table.isNumeric(c))
                 line << QString::number(v.toDouble(), 'g', 15);
             else
-                line << quoted(v.toString());
+                line << quoted(SpreadsheetText(v.toString()));
         }
         out += line.join(QLatin1Char(',')).toUtf8() + "\r\n";
         if (out.size() > (1 << 20)) {

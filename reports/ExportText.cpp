@@ -23,12 +23,12 @@ bool TextExporter::write(const ResultTable &table, const QString &fileName)
     const int cols = table.columnCount();
     QStringList line;
     for (int c = 0; c < cols; ++c)
-        line << flat(table.header(c));
+        line << SpreadsheetText(flat(table.header(c)));
     QByteArray out = line.join(QLatin1Char('\t')).toUtf8() + "\n";
     for (int r = 0; r < table.rowCount(); ++r) {
         line.clear();
         for (int c = 0; c < cols; ++c)
-            line << flat(table.text(r, c));
+            line << SpreadsheetText(flat(table.text(r, c)));
         out += line.join(QLatin1Char('\t')).toUtf8() + "\n";
         if (out.size() > (1 << 20)) {
             file.write(out);

@@ -70,16 +70,50 @@ void FieldBinder::loadOne(const Binding &b)
     }
 }
 
+QString FieldBinder::editorValue(const QWidget *w)
+{
+    if (!w)
+        return {};
+    if (auto *le = qobject_cast<const QLineEdit *>(w))
+        return le->text();
+    if (auto *cb = qobject_cast<const QComboBox *>(w))
+        return cb->currentText();
+    if (auto *ch = qobject_cast<const QCheckBox *>(w))
+        return ch->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+    if (auto *sp = qobject_cast<const QSpinBox *>(w))
+        return QString::number(sp->value());
+    if (auto *dsp = qobject_cast<const QDoubleSpinBox *>(w))
+        return QString::number(dsp->value(), 'g', 17);
+    if (auto *pt = qobject_cast<const QPlainTextEdit *>(w))
+        return pt->toPlainText();
+    if (auto *de = qobject_cast<const QDateEdit *>(w))
+        return DateText(de->date());
+    return {};
+}
+
 void FieldBinder::load()
 {
-    for (const Binding &b : m_bindings)
+    for (Binding &b : m_bindings) {
         loadOne(b);
+        b.shown = editorValue(b.editor);
+    }
+}
+
+bool FieldBinder::changed(QWidget *editor) const
+{
+    for (const Binding &b : m_bindings)
+        if (b.editor == editor)
+            return editorValue(editor) != b.shown;
+    return false;
 }
 
 bool FieldBinder::storeBinding(const Binding &b)
 {
     QWidget *w = b.editor;
     if (!w)
+        return true;
+    // left as it was shown: the row keeps what is stored, whatever another desk put there
+    if (editorValue(w) == b.shown && m_table->state() != TTable::State::Insert)
         return true;
     const TFieldInfo *f = m_table->fieldInfo(b.field);
     const bool numeric =

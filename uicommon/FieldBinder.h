@@ -8,8 +8,10 @@
 class TTable;
 
 // Binds editors of a dialog to fields of a table object's current row: load() shows the
-// row's values, store() writes the editors back into the row (which must be in edit or
-// insert state). Line edits, combo boxes (their text), check boxes (Boolean fields, or text
+// row's values, store() writes back into the row (which must be in edit or insert state) the
+// editors whose value changed since load(). A field the user left alone is not written, so
+// a dialog open for minutes does not put back what it read over what another desk posted
+// meanwhile. Line edits, combo boxes (their text), check boxes (Boolean fields, or text
 // fields with given checked/unchecked texts), spin boxes, plain-text edits and date edits.
 // Number fields show in the money format and are read back with the separators removed.
 class FieldBinder
@@ -27,6 +29,8 @@ public:
     void load();
     // false when a number field holds text that is not a number (the editor gets the focus)
     bool store();
+    // whether the editor's value differs from what load() showed
+    bool changed(QWidget *editor) const;
     // writes one editor's value only
     bool storeOne(QWidget *editor);
     void setReadOnly(bool readOnly);
@@ -42,7 +46,9 @@ private:
         QString on;
         QString off;
         bool textCheck = false;
+        QString shown; // the editor's value right after load()
     };
+    static QString editorValue(const QWidget *w);
     void loadOne(const Binding &b);
     bool storeBinding(const Binding &b);
 

@@ -211,6 +211,44 @@ private slots:
         QCOMPARE(dm.DbSetUp->state(), TTable::State::Browse);
     }
 
+    // Saves that fail say so: the settings row refused by the store, the last-run record in
+    // a program folder that cannot be written.
+    void failedSavesSaySo()
+    {
+        TestEnv env;
+        QVERIFY(env.createData());
+        TDm &dm = env.dm();
+        TIniFile(AppPaths::settingsFile()).writeInteger("UPDATE", "AUTO", 0);
+        QVERIFY(dm.Database.exec("CREATE TRIGGER refuse BEFORE UPDATE ON Setup "
+                                 "BEGIN SELECT RAISE(ABORT, 'injected failure'); END"));
+        TestPrompter prompter;
+        {
+            TFrmSetup setup(dm, prompter);
+            setup.show();
+            setup.ui()->edCashRate->setText("7");
+            setup.btnApplyClick();
+            QVERIFY(setup.isVisible());
+            QCOMPARE(prompter.shown.size(), 1);
+            QCOMPARE(prompter.shown.first().kind, Prompter::Kind::Error);
+            QVERIFY2(prompter.lastText().contains("injected failure"),
+                     qPrintable(prompter.lastText()));
+            setup.reject();
+            dm.DbSetUp->cancel();
+        }
+        QVERIFY(dm.Database.exec("DROP TRIGGER refuse"));
+
+        prompter.clear();
+        TFrmMain main(dm, prompter);
+        loginAs("Boss", LevelUnrestricted);
+        main.show();
+        Unwritable locked(env.programFolder());
+        if (!locked.ok())
+            QSKIP("cannot make a folder unwritable here");
+        main.close();
+        QVERIFY2(prompter.lastText().startsWith("마지막 실행 기록을 설정 파일"),
+                 qPrintable(prompter.lastText()));
+    }
+
     void memberWindowHasTheDeskCommands()
     {
         TestEnv env;

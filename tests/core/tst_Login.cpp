@@ -15,8 +15,12 @@
 #include "ui_uUserList.h"
 #include "uicommon/DbGrid.h"
 
+#include <QFile>
 #include <QTest>
 #include <QTimer>
+
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -25,9 +29,40 @@ void addUser(TDm &dm, const QString &name, const QString &password, const QStrin
     TTable *u = dm.DbUserList;
     QVERIFY(u->append());
     u->setText("dName", name);
-    u->setText("Passwd", Password::hash(password));
+    u->setText("Passwd", Password::hash(password).value());
     u->setText("Level", level);
     QVERIFY(u->post());
+}
+
+// Caps the address space of this process a little above what it uses now, for the life of
+// the object: Argon2id's 64 MB then cannot be had, as on a machine out of memory.
+class MemoryCap
+{
+public:
+    MemoryCap()
+    {
+        getrlimit(RLIMIT_AS, &m_old);
+        QFile statm(QStringLiteral("/proc/self/statm"));
+        statm.open(QIODevice::ReadOnly);
+        const qint64 pages = statm.readAll().split(' ').value(0).toLongLong();
+        rlimit capped = m_old;
+        capped.rlim_cur = rlim_t(pages * ::sysconf(_SC_PAGESIZE) + (24 << 20));
+        m_ok = pages > 0 && setrlimit(RLIMIT_AS, &capped) == 0;
+    }
+    ~MemoryCap() { setrlimit(RLIMIT_AS, &m_old); }
+    bool ok() const { return m_ok; }
+
+private:
+    rlimit m_old{};
+    bool m_ok = false;
+};
+
+QString storedPasswd(TDm &dm, const QString &name)
+{
+    TQuery q(dm.Database);
+    q.setSql("SELECT Passwd FROM UserList WHERE dName = :n");
+    q.setParam("n", name);
+    return q.open() && q.recordCount() ? q.text("Passwd") : QStringLiteral("(no row)");
 }
 
 void loginAs(const QString &name, const QString &level)
@@ -54,9 +89,9 @@ private slots:
 
     void passwordForms()
     {
-        const QString h = Password::hash("ab12");
+        const QString h = Password::hash("ab12").value();
         QVERIFY(h.startsWith("$argon2id$"));
-        QVERIFY(h != Password::hash("ab12")); // salted
+        QVERIFY(h != Password::hash("ab12").value()); // salted
         QVERIFY(Password::verify("ab12", h));
         QVERIFY(!Password::verify("ab13", h));
         QVERIFY(Password::verify("", ""));
@@ -271,6 +306,84 @@ private slots:
         QCOMPARE(prompter.lastText(),
                  QString::fromUtf8("선택된 관리자가 삭제됩니다.\r\r관리자를 삭제할까요?"));
         QCOMPARE(dm.DbUserList->recordCount(), 1);
+    }
+    // Without memory for the hash nothing is saved: an empty Passwd would mean "no password".
+    void hashFailureChangesNothing_data()
+    {
+        QTest::addColumn<QString>("where");
+        QTest::newRow("staff entry") << "entry";
+        QTest::newRow("master account") << "master";
+        QTest::newRow("rehash at login") << "rehash";
+    }
+    void hashFailureChangesNothing()
+    {
+        QFETCH(QString, where);
+        TestEnv env;
+        QVERIFY(env.createData());
+        TDm &dm = env.dm();
+        TTable *users = dm.DbUserList;
+        if (where == QLatin1String("entry")) {
+            addUser(dm, "Desk", "keep", LevelRestricted);
+            const QString before = storedPasswd(dm, "Desk");
+            QVERIFY(users->locate("dName", "Desk") && users->edit());
+            OpResult r;
+            {
+                MemoryCap cap;
+                QVERIFY(cap.ok());
+                r = StaffAccounts::saveEntry(*users, "new1", "new1");
+            }
+            QVERIFY(!r);
+            QCOMPARE(r.message, Password::HashFailed);
+            users->cancel();
+            QCOMPARE(storedPasswd(dm, "Desk"), before);
+            QVERIFY(StaffAccounts::login(dm, "Desk", "keep"));
+        } else if (where == QLatin1String("master")) {
+            StaffAccounts::MasterAccount m;
+            {
+                MemoryCap cap;
+                QVERIFY(cap.ok());
+                m = StaffAccounts::ensureMaster(dm, "1234");
+            }
+            QCOMPARE(m.outcome, StaffAccounts::MasterAccount::Outcome::Failed);
+            QCOMPARE(m.message, Password::HashFailed);
+            QCOMPARE(users->recordCount(), 0);
+        } else {
+            // a scrambled password of an older version
+            QVERIFY(users->append());
+            users->setText("dName", "Old");
+            users->setText("Passwd", ScramblePassword("pw"));
+            users->setText("Level", LevelRestricted);
+            QVERIFY(users->post());
+            OpResult r;
+            {
+                MemoryCap cap;
+                QVERIFY(cap.ok());
+                r = StaffAccounts::login(dm, "Old", "pw");
+            }
+            QVERIFY(r);
+            QCOMPARE(storedPasswd(dm, "Old"), ScramblePassword("pw"));
+            QVERIFY(!StaffAccounts::login(dm, "Old", "")); // not turned into "no password"
+        }
+    }
+
+    void masterAccountThatCannotBeMadeEndsTheStart()
+    {
+        TestEnv env;
+        QVERIFY(env.createData());
+        TIniFile(AppPaths::settingsFile()).writeInteger("UPDATE", "AUTO", 0);
+        TDm &dm = env.dm();
+        QVERIFY(dm.Database.exec("CREATE TRIGGER refuse BEFORE INSERT ON UserList "
+                                 "BEGIN SELECT RAISE(ABORT, 'injected failure'); END"));
+        TestPrompter prompter;
+        TFrmLogIn dlg(dm, prompter, noClock());
+        dlg.show();
+        QTRY_VERIFY(!dlg.isVisible());
+        QCOMPARE(dlg.result(), int(QDialog::Rejected));
+        QVERIFY(!Login().LoggedIn);
+        QCOMPARE(prompter.shown.size(), 1);
+        QCOMPARE(prompter.shown.first().kind, Prompter::Kind::Error);
+        QVERIFY2(prompter.lastText().contains("injected failure"), qPrintable(prompter.lastText()));
+        QVERIFY(prompter.lastText().endsWith("프로그램을 종료합니다."));
     }
 };
 

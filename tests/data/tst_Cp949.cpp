@@ -39,6 +39,14 @@ private slots:
         QTest::newRow("one byte left for hangul") << QString::fromUtf8("남자") << 1 << QString();
         QTest::newRow("ascii cut") << "abcdef" << 4 << "abcd";
         QTest::newRow("zero") << "abc" << 0 << QString();
+        // what a reader sees as one character is kept whole or dropped whole
+        const QString family = QString::fromUtf8("👨\u200D👩\u200D👧");
+        QTest::newRow("family emoji") << "ab" + family << 8 << "ab";
+        QTest::newRow("family emoji fits") << "ab" + family + "c" << 12 << "ab" + family;
+        const QString hanDecomposed = QString::fromUtf8("\u1112\u1161\u11AB"); // 한 as jamo
+        QTest::newRow("syllable of jamo") << hanDecomposed + hanDecomposed << 8 << hanDecomposed;
+        QTest::newRow("accent kept on its letter")
+            << QString::fromUtf8("cafe\u0301s") << 4 << "caf";
     }
     void truncated()
     {

@@ -9,10 +9,15 @@
 #include "data/TTable.h"
 #include "data/uDm.h"
 
+#include <QCryptographicHash>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QSqlQuery>
 #include <QTest>
+
+#include <csignal>
 
 namespace {
 
@@ -55,6 +60,41 @@ QMap<QString, QString> indexes(TDatabase &db, const QString &table)
 void makeOldTable(TDatabase &db, const QString &sql)
 {
     QVERIFY2(db.exec(sql), qPrintable(db.lastError()));
+}
+
+QByteArray fileBytes(const QString &file)
+{
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QByteArray digest(const QString &file)
+{
+    return QCryptographicHash::hash(fileBytes(file), QCryptographicHash::Sha256);
+}
+
+// A data folder that a start has made whole: every table, and the one Setup row.
+void verifyComplete(const QString &dataFolder)
+{
+    TDatabase db;
+    QVERIFY(db.open(dataFolder));
+    QSqlQuery q(db.db());
+    QVERIFY(q.exec("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name <> "
+                   "'sqlite_sequence'") &&
+            q.next());
+    QCOMPARE(q.value(0).toInt(), 25);
+    QVERIFY(q.exec("SELECT count(*) FROM Setup") && q.next());
+    QCOMPARE(q.value(0).toInt(), 1);
+}
+
+// the application id in the file's own header (not in its write-ahead log)
+quint32 headerId(const QString &file)
+{
+    const QByteArray h = fileBytes(file).left(100);
+    if (h.size() < 100)
+        return 0;
+    return (quint32(uchar(h[68])) << 24) | (quint32(uchar(h[69])) << 16) |
+           (quint32(uchar(h[70])) << 8) | quint32(uchar(h[71]));
 }
 
 } // namespace
@@ -245,6 +285,11 @@ private slots:
                                            << "/srv/club";
         QTest::newRow("only whole components") << "/home/database/Data"
                                                << "/home/database/Images/";
+        // only the data folder's own name: a "Data" higher up is another folder
+        QTest::newRow("data higher up") << "/data/club/Data"
+                                        << "/data/club/Images/";
+        QTest::newRow("data higher up only") << "/srv/Data/club"
+                                             << "/srv/Data/club";
     }
     void photoFolder()
     {
@@ -299,6 +344,163 @@ private slots:
         const DbCreate::Outcome o = DbCreate::run(QDate(2024, 1, 1));
         QVERIFY(!o.ok);
         QCOMPARE(o.message, QStringLiteral("데이터 경로를 만들 수 없습니다."));
+    }
+
+    void killedDuringFirstStart()
+    {
+        // A first start is killed at moments spread over its length, and once as soon as
+        // the write-ahead log appears (the tables are being made then). The next start
+        // finishes the folder every time.
+        qint64 whole = 0;
+        {
+            TestEnv env;
+            QElapsedTimer t;
+            t.start();
+            QProcess p;
+            p.start(QStringLiteral(FIT_DESK), {env.programFolder()});
+            QVERIFY(p.waitForStarted() && p.waitForReadyRead(60000));
+            whole = t.elapsed();
+            p.write("quit\n");
+            QVERIFY(p.waitForFinished(10000));
+        }
+        const int rounds = 12;
+        for (int round = 0; round <= rounds; ++round) {
+            TestEnv env;
+            const QString wal = env.dataFolder() + "/fitdesk.db-wal";
+            QProcess p;
+            p.start(QStringLiteral(FIT_DESK), {env.programFolder()});
+            QVERIFY(p.waitForStarted());
+            if (round == rounds) {
+                QElapsedTimer t;
+                t.start();
+                while (!QFileInfo::exists(wal) && t.elapsed() < 60000)
+                    QTest::qSleep(1);
+            } else {
+                QTest::qSleep(int(whole * round / rounds));
+            }
+            ::kill(pid_t(p.processId()), SIGKILL);
+            p.waitForFinished();
+            const DbCreate::Outcome o = DbCreate::run(QDate(2024, 1, 1));
+            QVERIFY2(o.ok, qPrintable(QStringLiteral("round %1: %2").arg(round).arg(o.message)));
+            verifyComplete(env.dataFolder());
+            QCOMPARE(headerId(env.dataFolder() + "/fitdesk.db"), quint32(TDatabase::ApplicationId));
+        }
+    }
+
+    void idLeftInTheLogByAnOlderStart()
+    {
+        // An older version set the id once the file was in WAL mode; killed before its first
+        // checkpoint, it left the id in fitdesk.db-wal only. Such a folder is taken up.
+        TestEnv env;
+        const QString older = env.path("older");
+        const QString live = env.path("older-live");
+        QVERIFY(QDir().mkpath(older) && QDir().mkpath(live));
+        {
+            TDatabase db;
+            QVERIFY(db.open(live));
+            QVERIFY(db.exec(
+                QStringLiteral("PRAGMA application_id = %1").arg(TDatabase::ApplicationId)));
+            QVERIFY(db.exec("CREATE TABLE Account (Num INTEGER PRIMARY KEY AUTOINCREMENT)"));
+            // the files as a killed process leaves them: the log not yet checkpointed
+            for (const char *name : {"fitdesk.db", "fitdesk.db-wal"})
+                QVERIFY(QFile::copy(live + "/" + name, older + "/" + name));
+        }
+        QCOMPARE(headerId(older + "/fitdesk.db"), quint32(0));
+        QVERIFY(StoreConfig::addAlias("FmData", {{"PATH", older}}, nullptr));
+        const DbCreate::Outcome o = DbCreate::run(QDate(2024, 1, 1));
+        QVERIFY2(o.ok, qPrintable(o.message));
+        verifyComplete(older);
+        QCOMPARE(headerId(older + "/fitdesk.db"), quint32(TDatabase::ApplicationId));
+    }
+
+    void readOnlyDatabaseRefused()
+    {
+        TestEnv env;
+        QVERIFY(env.createData());
+        const QString file = env.dataFolder() + "/fitdesk.db";
+        const QByteArray before = digest(file);
+        Unwritable locked(file);
+        if (!locked.ok())
+            QSKIP("cannot make a file unwritable here");
+        const DbCreate::Outcome o = DbCreate::run(QDate(2024, 1, 1));
+        QVERIFY(!o.ok);
+        QVERIFY2(o.message.contains("쓸 수 없습니다(읽기 전용)"), qPrintable(o.message));
+        QVERIFY2(o.message.contains("그대로 두었습니다"), qPrintable(o.message));
+        QCOMPARE(digest(file), before);
+    }
+
+    void readOnlyProgramFolderStarts()
+    {
+        TestEnv env;
+        QVERIFY(env.createData());
+        const QByteArray settings = fileBytes(AppPaths::settingsFile());
+        {
+            Unwritable locked(env.programFolder());
+            if (!locked.ok())
+                QSKIP("cannot make a folder unwritable here");
+            // nothing to change: the settings file is not written, and the start goes on
+            const DbCreate::Outcome o = DbCreate::run(QDate(2024, 1, 2));
+            QVERIFY2(o.ok, qPrintable(o.message));
+        }
+        QCOMPARE(fileBytes(AppPaths::settingsFile()), settings);
+        // an older settings file must be written: refused with a message that says where
+        TIniFile(AppPaths::settingsFile()).writeInteger("VerInfo", "Ver", 320);
+        Unwritable locked(env.programFolder());
+        const DbCreate::Outcome o = DbCreate::run(QDate(2024, 1, 2));
+        QVERIFY(!o.ok);
+        QVERIFY2(o.message.contains(AppPaths::settingsFile()), qPrintable(o.message));
+    }
+
+    void relativePathBesideTheProgram()
+    {
+        TestEnv env;
+        QVERIFY(
+            StoreConfig::addAlias("FmData", {{"TYPE", "STANDARD"}, {"PATH", "clubdata"}}, nullptr));
+        QTemporaryDir elsewhere;
+        const QString cwd = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(elsewhere.path()));
+        const DbCreate::Outcome o = DbCreate::run(QDate(2024, 1, 1));
+        QDir::setCurrent(cwd);
+        QVERIFY2(o.ok, qPrintable(o.message));
+        QCOMPARE(o.dataFolder, env.path("clubdata"));
+        QVERIFY(QFileInfo::exists(env.path("clubdata/fitdesk.db")));
+        QVERIFY(!QFileInfo::exists(elsewhere.filePath("clubdata")));
+    }
+
+    void damagedFileLeftAsItWas_data()
+    {
+        QTest::addColumn<int>("offset"); // where the damage starts
+        QTest::addColumn<QByteArray>("damage");
+        QTest::addColumn<int>("cut"); // the file is cut to this length (0: not cut)
+        QTest::newRow("schema page overwritten") << 100 << QByteArray(3000, '\xff') << 0;
+        QTest::newRow("cut inside the first page") << 0 << QByteArray() << 2000;
+        QTest::newRow("impossible page size") << 16 << QByteArray("\x00\x03", 2) << 0;
+    }
+    void damagedFileLeftAsItWas()
+    {
+        QFETCH(int, offset);
+        QFETCH(QByteArray, damage);
+        QFETCH(int, cut);
+        TestEnv env;
+        QVERIFY(env.createData());
+        const QString file = env.dataFolder() + "/fitdesk.db";
+        {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            if (!damage.isEmpty()) {
+                QVERIFY(f.seek(offset));
+                QCOMPARE(f.write(damage), damage.size());
+            }
+            if (cut > 0)
+                QVERIFY(f.resize(cut));
+        }
+        const QByteArray before = fileBytes(file);
+        const DbCreate::Outcome o = DbCreate::run(QDate(2024, 1, 1));
+        QVERIFY(!o.ok);
+        QVERIFY2(o.message.startsWith("데이터 파일이 손상"), qPrintable(o.message));
+        QVERIFY2(o.message.contains("fitdesk.db)은 그대로 두었습니다"), qPrintable(o.message));
+        QVERIFY2(o.message.contains("(자세한 내용: "), qPrintable(o.message));
+        QCOMPARE(fileBytes(file), before);
     }
 
     void aliasWithoutPath()

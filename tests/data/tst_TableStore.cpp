@@ -155,6 +155,35 @@ private slots:
         QCOMPARE(g->num("Nai"), 0.0);
     }
 
+    // Hangul typed as separate letters is stored composed, so it is measured, found and cut
+    // like any other Hangul.
+    void textStoredComposed()
+    {
+        TestEnv env;
+        QVERIFY(env.createData());
+        TDm &dm = env.dm();
+        const QString composed = QString::fromUtf8("김민지");
+        const QString decomposed = composed.normalized(QString::NormalizationForm_D);
+        QVERIFY(decomposed != composed);
+        // ten syllables written as thirty letters fit the 20 bytes of a name
+        const QString ten = QString::fromUtf8("가나다라마바사아자차");
+        TTable *g = dm.DbGomast;
+        QVERIFY(g->append());
+        g->setText("Gono", "1");
+        g->setText("Name", decomposed);
+        g->setText("Company", ten.normalized(QString::NormalizationForm_D));
+        g->setText("Memo", decomposed);
+        QVERIFY(g->post());
+        QSqlQuery q(dm.Database.db());
+        QVERIFY(q.exec("SELECT Name, Company, Memo FROM Gomast") && q.next());
+        QCOMPARE(q.value(0).toString(), composed);
+        QCOMPARE(q.value(1).toString(), ten);
+        QCOMPARE(q.value(2).toString(), composed);
+        // a name looked up as typed in letters finds the member
+        g->setIndexName("IName");
+        QVERIFY(g->locate("Name", decomposed));
+    }
+
     void editCancelDelete()
     {
         TestEnv env;

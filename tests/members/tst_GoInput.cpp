@@ -454,6 +454,75 @@ private slots:
         QCOMPARE(int(f.prompter.shown.first().kind), int(Prompter::Kind::Error));
         QCOMPARE(f.dm->DbGomast->state(), TTable::State::Browse);
     }
+    // A date box takes a real day "YYYY-MM-DD" or stays empty; anything else is refused with
+    // a short message and the focus stays in the box.
+    void dateBoxesTakeDaysOnly_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("month 13") << "edStartDate"
+                                  << "StartDate"
+                                  << "2024-13-45" << false;
+        QTest::newRow("a word") << "edBirthDay"
+                                << "BirthDay"
+                                << "hello" << false;
+        QTest::newRow("30 February") << "edEndDate"
+                                     << "EndDate"
+                                     << "1990-02-30" << false;
+        QTest::newRow("one-digit month") << "edStartDate"
+                                         << "StartDate"
+                                         << "2024-3-05" << false;
+        QTest::newRow("a real day") << "edBirthDay"
+                                    << "BirthDay"
+                                    << "1990-02-28" << true;
+        QTest::newRow("leap day") << "edEndDate"
+                                  << "EndDate"
+                                  << "2024-02-29" << true;
+        QTest::newRow("emptied") << "edEndDate"
+                                 << "EndDate"
+                                 << "" << true;
+    }
+    void dateBoxesTakeDaysOnly()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        QFETCH(bool, saved);
+        Fixture f;
+        TDm &dm = *f.dm;
+        QVERIFY(addMember(dm, "00001", "홍길동",
+                          {{"Gubun", "기간회원"},
+                           {"BirthDay", "1990-01-01"},
+                           {"StartDate", "2024-01-01"},
+                           {"EndDate", "2024-12-31"}}));
+        TFrmGoInput form(dm, f.prompter);
+        form.setToday(kToday);
+        QVERIFY(form.startEdit());
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        auto *edit = form.findChild<QLineEdit *>(box);
+        QVERIFY(edit);
+        edit->setText(typed);
+        // the clerk presses F9 from the first page
+        form.ui()->PageControl1->setCurrentIndex(0);
+        form.ui()->cbGubun->setFocus();
+        QTest::keyClick(form.ui()->cbGubun, Qt::Key_F9);
+        if (saved) {
+            QCOMPARE(form.result(), int(QDialog::Accepted));
+            QCOMPARE(stored(dm, QStringLiteral("SELECT %1 FROM Gomast").arg(field)), typed);
+            return;
+        }
+        QVERIFY(form.isVisible());
+        QCOMPARE(f.prompter.lastText(), TFrmGoInput::MsgNoDate);
+        QCOMPARE(QApplication::focusWidget(), edit);
+        QCOMPARE(edit->text(), typed);
+        QCOMPARE(stored(dm, QStringLiteral("SELECT %1 FROM Gomast").arg(field)),
+                 field == QLatin1String("BirthDay")    ? QStringLiteral("1990-01-01")
+                 : field == QLatin1String("StartDate") ? QStringLiteral("2024-01-01")
+                                                       : QStringLiteral("2024-12-31"));
+    }
 };
 
 QTEST_MAIN(tst_GoInput)

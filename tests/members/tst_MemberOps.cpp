@@ -1,11 +1,19 @@
 #include "members/MemberOps.h"
 
+#include "base/PhotoFolder.h"
+#include "catalogues/CatalogueOps.h"
 #include "data/uDm.h"
+#include "sales/Deletion.h"
 #include "support/TestEnv.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
+
+#include <csignal>
+#include <sys/resource.h>
 
 using namespace MemberOps;
 
@@ -603,6 +611,11 @@ private slots:
         QTest::newRow("mobile part") << 1 << "1234" << QStringList{"00002", "00003"};
         QTest::newRow("no row") << 2 << "최" << QStringList();
         QTest::newRow("quote removed") << 2 << "ONeil" << QStringList{"00004"};
+        // typed wildcards are looked for as they are, not as "any text"
+        QTest::newRow("percent itself") << 2 << "%" << QStringList{"00005"};
+        QTest::newRow("underscore itself") << 2 << "_" << QStringList{"00006"};
+        QTest::newRow("escape character itself") << 2 << "\\" << QStringList();
+        QTest::newRow("percent in a phone") << 1 << "12%4" << QStringList();
     }
     void search()
     {
@@ -615,6 +628,8 @@ private slots:
         QVERIFY(addMember(dm, "00002", "이영희", {{"HandPhone", "010-1234-0000"}}));
         QVERIFY(addMember(dm, "00003", "박김", {{"HandPhone", "010-9999-1234"}}));
         QVERIFY(addMember(dm, "00004", "ONeil"));
+        QVERIFY(addMember(dm, "00005", "100%회원"));
+        QVERIFY(addMember(dm, "00006", "A_B"));
         QVERIFY(searchMembers(dm, FindBy(by), text).ok);
         QStringList got;
         for (int i = 0; i < dm.QrAnalyze->recordCount(); ++i)
@@ -649,6 +664,163 @@ private slots:
         r = findByNumber(dm, QStringLiteral("8"));
         QCOMPARE(int(r.outcome), int(NumberLookup::Outcome::NotFound));
         QCOMPARE(r.message, QStringLiteral("행당고객번호가 없습니다."));
+    }
+    // Whatever the caller, a resident number reaches the store masked after the sex digit.
+    void residentNumberStoredMasked_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("typed");
+        for (const char *table : {"Gomast", "Damdang"}) {
+            QTest::addRow("%s dashed", table) << table << "850101-2234569";
+            QTest::addRow("%s thirteen digits", table) << table << "8501012234569";
+            QTest::addRow("%s with blanks", table) << table << " 850101 2234569 ";
+            QTest::addRow("%s masked already", table) << table << "850101-2******";
+        }
+    }
+    void residentNumberStoredMasked()
+    {
+        QFETCH(QString, table);
+        QFETCH(QString, typed);
+        TestEnv env;
+        QVERIFY(env.createData());
+        TDm &dm = env.dm();
+        if (table == QLatin1String("Gomast")) {
+            QVERIFY(beginNewMember(dm, QStringLiteral("김민지"), QDate(2024, 5, 1)));
+            dm.DbGomast->setText("Juno", typed);
+            QVERIFY(saveMember(dm, {}, QDate(2024, 5, 1)));
+        } else {
+            QVERIFY(CatalogueOps::appendCatalogueRow(dm, CatalogueOps::Catalogue::Trainer));
+            dm.DbDamdang->setText("DamdangName", QStringLiteral("박코치"));
+            dm.DbDamdang->setText("Juno", typed);
+            QVERIFY(CatalogueOps::postRow(*dm.DbDamdang));
+        }
+        QCOMPARE(storedText(dm, QStringLiteral("SELECT Juno FROM %1").arg(table)),
+                 QStringLiteral("850101-2******"));
+    }
+
+    // One rule for a new number: it fits the number field whole, or it is refused; the
+    // member and every history row then carry the very same text.
+    void numberChangeLength_data()
+    {
+        QTest::addColumn<QString>("newNo");
+        QTest::addColumn<bool>("changed");
+        QTest::newRow("20 bytes of Hangul") << "가나다라마바사아자차" << true;
+        QTest::newRow("20 digits") << "12345678901234567890" << true;
+        QTest::newRow("22 bytes of Hangul") << "가나다라마바사아자차카" << false;
+        QTest::newRow("21 digits") << "123456789012345678901" << false;
+    }
+    void numberChangeLength()
+    {
+        QFETCH(QString, newNo);
+        QFETCH(bool, changed);
+        TestEnv env;
+        QVERIFY(env.createData());
+        TDm &dm = env.dm();
+        QVERIFY(addMember(dm, "00012", "홍길동"));
+        QVERIFY(addHistory(dm, "00012", "홍길동"));
+        QVERIFY(selectMember(dm, "00012"));
+        const NumberChange c = changeMemberNumber(dm, "00012", newNo);
+        if (!changed) {
+            QCOMPARE(int(c.outcome), int(NumberChange::Outcome::Refused));
+            QVERIFY2(c.message.contains("20바이트"), qPrintable(c.message));
+            QCOMPARE(countWhere(dm, "Gomast", "Gono = '00012'"), 1);
+            QCOMPARE(countWhere(dm, "Visit", "Gono = '00012'"), 2);
+            return;
+        }
+        QCOMPARE(int(c.outcome), int(NumberChange::Outcome::Changed));
+        QCOMPARE(storedText(dm, "SELECT Gono FROM Gomast"), newNo);
+        for (const QString &t : kHistory)
+            QVERIFY2(countWhere(dm, t, QStringLiteral("Gono = '%1'").arg(newNo)) > 0,
+                     qPrintable(t));
+    }
+
+    // imgpath comes from the store and may name anything; files outside the photo folder are
+    // never deleted, moved or read as a member's photo.
+    void photoPathOutsideTheFolder_data()
+    {
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<bool>("absolute");
+        for (const char *op : {"delete member", "number change", "delete photo"}) {
+            QTest::addRow("%s, absolute path", op) << op << true;
+            QTest::addRow("%s, ../../ path", op) << op << false;
+        }
+    }
+    void photoPathOutsideTheFolder()
+    {
+        QFETCH(QString, operation);
+        QFETCH(bool, absolute);
+        TestEnv env;
+        QVERIFY(env.createData());
+        TDm &dm = env.dm();
+        // a file two folders above the photo folder
+        const QString outside = QDir(dm.photoFolder()).absoluteFilePath("../../victim.jpg");
+        QFile f(outside);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("not a member's photo");
+        f.close();
+        const QString imgpath =
+            absolute ? QFileInfo(outside).absoluteFilePath() : QStringLiteral("../../victim.jpg");
+        QVERIFY(addMember(dm, "00012", "홍길동", {{"imgpath", imgpath}}));
+        QVERIFY(selectMember(dm, "00012"));
+        const QStringList photosBefore = QDir(dm.photoFolder()).entryList(QDir::Files);
+
+        if (operation == QLatin1String("delete member"))
+            QVERIFY(DeleteMember(dm));
+        else if (operation == QLatin1String("number change"))
+            QCOMPARE(int(changeMemberNumber(dm, "00012", "00100").outcome),
+                     int(NumberChange::Outcome::Changed));
+        else
+            QVERIFY(deletePhoto(dm)); // there is no photo: nothing to do
+        QVERIFY(photoFile(dm).isEmpty() || photoFile(dm).startsWith(dm.photoFolder()));
+        QFile after(outside);
+        QVERIFY(after.open(QIODevice::ReadOnly));
+        QCOMPARE(after.readAll(), QByteArray("not a member's photo"));
+        QCOMPARE(QDir(dm.photoFolder()).entryList(QDir::Files), photosBefore);
+    }
+
+    void replacedPhotoSurvivesAFailedWrite()
+    {
+        TestEnv env;
+        QVERIFY(env.createData());
+        TDm &dm = env.dm();
+        const PhotoFolder photos(dm.photoFolder());
+        QVERIFY(photos.write("00012.jpg", "the old photo"));
+        // writes of this process stop at 4 KB, as on a disk that fills up
+        ::signal(SIGXFSZ, SIG_IGN);
+        rlimit old{};
+        getrlimit(RLIMIT_FSIZE, &old);
+        rlimit small = old;
+        small.rlim_cur = 4096;
+        QVERIFY(setrlimit(RLIMIT_FSIZE, &small) == 0);
+        QString error;
+        const bool written = photos.write("00012.jpg", QByteArray(64 * 1024, 'x'), &error);
+        setrlimit(RLIMIT_FSIZE, &old);
+        QVERIFY(!written);
+        QVERIFY(!error.isEmpty());
+        QFile f(QDir(dm.photoFolder()).filePath("00012.jpg"));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("the old photo"));
+        // and nothing half-written is left beside it
+        QCOMPARE(QDir(dm.photoFolder()).entryList(QDir::Files), QStringList{"00012.jpg"});
+    }
+
+    void photoThatCannotBeDeletedSaysSo()
+    {
+        TestEnv env;
+        QVERIFY(env.createData());
+        TDm &dm = env.dm();
+        QVERIFY(PhotoFolder(dm.photoFolder()).write("00012.jpg", "photo"));
+        QVERIFY(addMember(dm, "00012", "홍길동", {{"imgpath", "00012.jpg"}}));
+        QVERIFY(selectMember(dm, "00012"));
+        {
+            Unwritable locked(dm.photoFolder());
+            if (!locked.ok())
+                QSKIP("cannot make a folder unwritable here");
+            const OpResult r = deletePhoto(dm);
+            QVERIFY(!r);
+            QVERIFY2(r.message.contains("사진 파일을 삭제할 수 없습니다"), qPrintable(r.message));
+        }
+        QCOMPARE(storedText(dm, "SELECT imgpath FROM Gomast"), QStringLiteral("00012.jpg"));
     }
 };
 

@@ -391,6 +391,54 @@ private slots:
         QVERIFY(!x.lastError().isEmpty());
         QVERIFY(!QFile::exists(file("too-big.xls")));
     }
+    // A text that a spreadsheet would take for a formula gets a leading apostrophe in CSV and
+    // text files; numbers, negative ones included, stay numbers.
+    void formulaLikeTextsStayText_data()
+    {
+        QTest::addColumn<QString>("cell");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("equals") << "=1+2"
+                                << "'=1+2";
+        QTest::newRow("plus") << "+1+2"
+                              << "'+1+2";
+        QTest::newRow("minus") << "-1+2"
+                               << "'-1+2";
+        QTest::newRow("at") << "@SUM(1,2)"
+                            << "'@SUM(1,2)";
+        QTest::newRow("link") << "=HYPERLINK(\"http://x\",\"y\")"
+                              << "'=HYPERLINK(\"http://x\",\"y\")";
+        QTest::newRow("negative number") << "-12"
+                                         << "-12";
+        QTest::newRow("negative amount") << "-5,000"
+                                         << "-5,000";
+        QTest::newRow("plain text") << u("홍길동") << u("홍길동");
+    }
+    void formulaLikeTextsStayText()
+    {
+        QFETCH(QString, cell);
+        QFETCH(QString, written);
+        MemoryTable t;
+        t.m_headers = {u("메모"), u("금액")};
+        t.m_numeric = {false, true};
+        t.m_rows = {{cell, 3000.0}};
+        QVERIFY(exportAs(t, 1, "f.csv"));
+        QVERIFY(exportAs(t, 0, "f.txt"));
+        QFile csv(file("f.csv"));
+        QVERIFY(csv.open(QIODevice::ReadOnly));
+        const QList<QStringList> rows = parseCsv(QString::fromUtf8(csv.readAll().mid(3)));
+        QCOMPARE(rows.value(1), (QStringList{written, "3000"}));
+        QFile txt(file("f.txt"));
+        QVERIFY(txt.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(txt.readAll()).split('\n').value(1), written + "\t3,000");
+        // a real spreadsheet reader takes the marked text as text and evaluates nothing;
+        // a number stays a number
+        bool ok = false;
+        const QList<QStringList> sheet = readSheet(file("f.csv"), &ok);
+        QVERIFY(ok);
+        const QString expected =
+            written.startsWith('\'') ? cell : QString(cell).remove(QLatin1Char(','));
+        QCOMPARE(sheet.value(1), (QStringList{expected, "3000"}));
+    }
 };
 
 QTEST_GUILESS_MAIN(tst_Export)

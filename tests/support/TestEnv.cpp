@@ -7,6 +7,10 @@
 #include "data/uDm.h"
 
 #include <QDir>
+#include <QFile>
+#include <QProcess>
+
+#include <unistd.h>
 
 TestEnv::TestEnv()
 {
@@ -52,4 +56,28 @@ std::unique_ptr<TDm> TestEnv::openDm()
     if (!dm->open(dataFolder()))
         qWarning("data module: %s", qPrintable(dm->lastError()));
     return dm;
+}
+
+Unwritable::Unwritable(QString path)
+    : m_path(std::move(path))
+{
+    if (::geteuid() == 0) {
+        m_attribute = true;
+        m_ok = QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), m_path}) == 0;
+        return;
+    }
+    m_permissions = int(QFile::permissions(m_path));
+    const auto writes = QFileDevice::WriteOwner | QFileDevice::WriteUser | QFileDevice::WriteGroup |
+                        QFileDevice::WriteOther;
+    m_ok = QFile::setPermissions(m_path, QFileDevice::Permissions(m_permissions) & ~writes);
+}
+
+Unwritable::~Unwritable()
+{
+    if (!m_ok)
+        return;
+    if (m_attribute)
+        QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), m_path});
+    else
+        QFile::setPermissions(m_path, QFileDevice::Permissions(m_permissions));
 }

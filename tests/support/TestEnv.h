@@ -29,3 +29,22 @@ private:
     QTemporaryDir m_dir;
     std::unique_ptr<TDm> m_dm;
 };
+
+// Makes a file or folder unwritable for the life of the object, also for root, who ignores
+// permission bits: the immutable attribute then (chattr +i), else the write bits go.
+// ok() is false where neither works; tests then skip.
+class Unwritable
+{
+public:
+    explicit Unwritable(QString path);
+    ~Unwritable();
+    Unwritable(const Unwritable &) = delete;
+    Unwritable &operator=(const Unwritable &) = delete;
+    bool ok() const { return m_ok; }
+
+private:
+    QString m_path;
+    bool m_ok = false;
+    bool m_attribute = false;
+    int m_permissions = 0;
+};

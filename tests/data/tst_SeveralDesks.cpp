@@ -1,0 +1,329 @@
+#include "base/LoginState.h"
+#include "base/Routines.h"
+#include "checkin/CheckIn.h"
+#include "core/uSetup.h"
+#include "data/uDm.h"
+#include "members/MemberOps.h"
+#include "members/uGoInput.h"
+#include "sales/Deletion.h"
+#include "sales/GoodsSale.h"
+#include "support/TestEnv.h"
+#include "support/TestPrompter.h"
+#include "ui_uGoInput.h"
+#include "ui_uSetup.h"
+
+#include <QProcess>
+#include <QSet>
+#include <QTest>
+
+// Two front desks on one data folder: this process is desk A, with the program's windows
+// and operations on its own connection; desk B is the program's operations in a process of
+// its own (fit_desk). What one desk posts is never undone by the other, an operation on a
+// member the other desk deleted is refused without writing anything, and two desks never
+// hand out the same member number.
+namespace {
+
+const QDate kToday = QDate::currentDate();
+
+// Desk B: one command a line, one answer a line.
+class Desk
+{
+public:
+    explicit Desk(const QString &programFolder)
+    {
+        m_p.start(QStringLiteral(FIT_DESK), {programFolder});
+        m_ready = m_p.waitForStarted() && readLine() == QLatin1String("ready");
+    }
+    ~Desk()
+    {
+        if (m_p.state() == QProcess::Running) {
+            m_p.write("quit\n");
+            if (!m_p.waitForFinished(5000))
+                m_p.kill();
+        }
+    }
+    bool ready() const { return m_ready; }
+    void send(const QString &command) { m_p.write((command + QLatin1Char('\n')).toUtf8()); }
+    QString readLine()
+    {
+        while (!m_p.canReadLine())
+            if (!m_p.waitForReadyRead(60000))
+                return QStringLiteral("no answer");
+        return QString::fromUtf8(m_p.readLine()).trimmed();
+    }
+    QString run(const QString &command)
+    {
+        send(command);
+        return readLine();
+    }
+
+private:
+    QProcess m_p;
+    bool m_ready = false;
+};
+
+bool addMember(TDm &dm, const QString &gono, const QString &kind, double jancount)
+{
+    TTable *g = dm.DbGomast;
+    if (!g->append())
+        return false;
+    g->setText("Gono", gono);
+    g->setText("Name", QStringLiteral("김민지"));
+    g->setText("Gubun", kind);
+    g->setNum("Jancount", jancount);
+    g->setText("Status", jancount > 0 ? "True" : "False");
+    for (const char *f : {"Incount", "Outcount", "OutPay", "MiPay", "BonusJanPay"})
+        g->setNum(f, 0);
+    return g->post();
+}
+
+QVariant stored(TDm &dm, const QString &sql)
+{
+    TQuery q(dm.Database);
+    q.setSql(sql);
+    return q.open() && q.recordCount() ? q.rowValues(0).value(0) : QVariant();
+}
+
+// the page of the form that holds the editor comes to the front, as a clerk would turn to it
+void turnTo(TFrmGoInput &form, QWidget *editor)
+{
+    QTabWidget *pages = form.ui()->PageControl1;
+    for (int i = 0; i < pages->count(); ++i)
+        if (pages->widget(i)->isAncestorOf(editor))
+            pages->setCurrentIndex(i);
+}
+
+void typeInto(QLineEdit *edit, const QString &text)
+{
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Delete);
+    QTest::keyClicks(edit, text);
+}
+
+struct Fixture
+{
+    TestEnv env;
+    TestPrompter prompter;
+    TDm *dm = nullptr;
+    Fixture()
+    {
+        env.createData(kToday);
+        dm = &env.dm();
+        Login() = LoginState{true, QStringLiteral("마스터"), LevelUnrestricted};
+    }
+};
+
+} // namespace
+
+class tst_SeveralDesks : public QObject
+{
+    Q_OBJECT
+private slots:
+    void entryFormKeepsWhatTheOtherDeskPosted_data()
+    {
+        QTest::addColumn<QString>("editor");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<double>("outPay"); // the member's sales total after both desks
+        QTest::addColumn<QString>("handPhone");
+        QTest::newRow("mobile only") << "edHandPhone"
+                                     << "010-9999-0000" << 5000.0 << "010-9999-0000";
+        // a total changed in the form moves by what the clerk changed, on top of B's sale
+        QTest::newRow("sales total raised") << "edOutPay"
+                                            << "1,000" << 6000.0 << "";
+    }
+    void entryFormKeepsWhatTheOtherDeskPosted()
+    {
+        QFETCH(QString, editor);
+        QFETCH(QString, typed);
+        QFETCH(double, outPay);
+        QFETCH(QString, handPhone);
+        Fixture f;
+        QVERIFY(addMember(*f.dm, "00001", MemberOps::KindCoupon, 10));
+
+        // desk A opens the member in the entry form
+        TFrmGoInput form(*f.dm, f.prompter);
+        form.setToday(kToday);
+        QVERIFY(form.startEdit());
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+
+        // desk B admits the member three times and sells goods on credit meanwhile
+        Desk b(f.env.programFolder());
+        QVERIFY(b.ready());
+        QCOMPARE(b.run("select 00001"), QStringLiteral("ok"));
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(b.run("admit"), QStringLiteral("ok"));
+        QCOMPARE(b.run("sell 5000"), QStringLiteral("ok"));
+
+        // A changes one field and saves with F9
+        auto *edit = form.findChild<QLineEdit *>(editor);
+        QVERIFY(edit);
+        turnTo(form, edit);
+        typeInto(edit, typed);
+        QTest::keyClick(edit, Qt::Key_F9);
+        QCOMPARE(form.result(), int(QDialog::Accepted));
+        QVERIFY2(f.prompter.shown.isEmpty(), qPrintable(f.prompter.lastText()));
+
+        TDm &dm = *f.dm;
+        QCOMPARE(stored(dm, "SELECT Incount FROM Gomast").toDouble(), 3.0);
+        QCOMPARE(stored(dm, "SELECT Jancount FROM Gomast").toDouble(), 7.0);
+        QCOMPARE(stored(dm, "SELECT OutPay FROM Gomast").toDouble(), outPay);
+        QCOMPARE(stored(dm, "SELECT MiPay FROM Gomast").toDouble(), 5000.0);
+        QCOMPARE(stored(dm, "SELECT LastDate FROM Gomast").toString(), DateText(kToday));
+        QCOMPARE(stored(dm, "SELECT HandPhone FROM Gomast").toString(), handPhone);
+        // the status is worked out on the row as stored: uses are left
+        QCOMPARE(stored(dm, "SELECT Status FROM Gomast").toString(), QStringLiteral("True"));
+        QCOMPARE(b.run("show Incount"), QStringLiteral("ok 3"));
+    }
+
+    void operationOnMemberDeletedElsewhere_data()
+    {
+        QTest::addColumn<QString>("operation");
+        QTest::newRow("goods sale") << "sale";
+        QTest::newRow("check-in") << "check-in";
+        QTest::newRow("clothing") << "cloth";
+        QTest::newRow("entry form") << "form";
+        QTest::newRow("sale row deleted") << "delete sale";
+    }
+    void operationOnMemberDeletedElsewhere()
+    {
+        QFETCH(QString, operation);
+        Fixture f;
+        TDm &dm = *f.dm;
+        QVERIFY(addMember(dm, "00001", MemberOps::KindCoupon, 5));
+        QVERIFY(MemberOps::selectMember(dm, "00001"));
+        TFrmGoInput form(dm, f.prompter);
+        if (operation == QLatin1String("form")) {
+            QVERIFY(form.startEdit());
+            form.show();
+        }
+        const qint64 visits = stored(dm, "SELECT count(*) FROM Visit").toLongLong();
+
+        Desk b(f.env.programFolder());
+        QVERIFY(b.ready());
+        QCOMPARE(b.run("select 00001"), QStringLiteral("ok"));
+        if (operation == QLatin1String("delete sale")) {
+            // both desks show the same sale; B deletes it (and takes its amount back)
+            QCOMPARE(b.run("sell 5000"), QStringLiteral("ok"));
+            dm.DbGomast->refresh();
+            dm.DbInout->refresh();
+            QCOMPARE(dm.DbInout->recordCount(), 1);
+            QCOMPARE(b.run("delsale"), QStringLiteral("ok"));
+            QCOMPARE(b.run("show MiPay"), QStringLiteral("ok 0"));
+        } else {
+            QCOMPARE(b.run("delete"), QStringLiteral("ok"));
+        }
+
+        // desk A still shows the member (or the sale) and tries its operation
+        const QString gone = operation == QLatin1String("delete sale") ? dm.DbInout->rowGoneText()
+                                                                       : dm.DbGomast->rowGoneText();
+        OpResult r;
+        if (operation == QLatin1String("sale")) {
+            GoodsSaleInput in;
+            in.saleDate = DateText(kToday);
+            in.sangPumName = QStringLiteral("음료");
+            in.outPay = in.danga = in.miPay = 3000;
+            r = PostGoodsSale(dm, in, QTime(10, 0));
+        } else if (operation == QLatin1String("check-in")) {
+            r = runCheckIn(dm, CheckInKind::Coupon, QDateTime(kToday, QTime(10, 0))).posted;
+        } else if (operation == QLatin1String("cloth")) {
+            r = MemberOps::toggleCloth(dm);
+        } else if (operation == QLatin1String("delete sale")) {
+            r = DeleteSaleOrPayment(dm);
+        } else {
+            typeInto(form.ui()->edHandPhone, "010-1111-2222");
+            QTest::keyClick(form.ui()->edHandPhone, Qt::Key_F9);
+            QCOMPARE(f.prompter.lastText(), gone);
+            QCOMPARE(form.result(), int(QDialog::Rejected));
+            r = OpResult::failure(f.prompter.lastText());
+        }
+        QVERIFY(!r);
+        QCOMPARE(r.message, gone);
+        // nothing was written, and the desk shows what is stored
+        QCOMPARE(stored(dm, "SELECT count(*) FROM Inout").toLongLong(), 0);
+        QCOMPARE(stored(dm, "SELECT count(*) FROM Visit").toLongLong(), visits);
+        if (operation == QLatin1String("delete sale")) {
+            // the sale was taken back once, not twice
+            QCOMPARE(stored(dm, "SELECT MiPay FROM Gomast").toDouble(), 0.0);
+            QCOMPARE(stored(dm, "SELECT OutPay FROM Gomast").toDouble(), 0.0);
+            QCOMPARE(dm.DbInout->recordCount(), 0);
+        } else {
+            QCOMPARE(stored(dm, "SELECT count(*) FROM Gomast").toLongLong(), 0);
+            QCOMPARE(dm.DbGomast->recordCount(), 0);
+        }
+    }
+
+    void newMemberNumberTakenByTheOtherDesk()
+    {
+        Fixture f;
+        TDm &dm = *f.dm;
+        // desk A opens a new member's form: it shows 00001
+        TFrmGoInput form(dm, f.prompter);
+        form.setToday(kToday);
+        QVERIFY(form.startNewMember(QStringLiteral("이서연")));
+        QCOMPARE(form.ui()->edGono->text(), QStringLiteral("00001"));
+        form.show();
+
+        // desk B saves a new member first and gets 00001 too
+        Desk b(f.env.programFolder());
+        QVERIFY(b.ready());
+        QCOMPARE(b.run("new 박지훈"), QStringLiteral("ok 00001"));
+
+        QTest::keyClick(form.ui()->cbGubun, Qt::Key_F9);
+        QCOMPARE(form.result(), int(QDialog::Accepted));
+        QVERIFY2(f.prompter.lastText().contains("00002"), qPrintable(f.prompter.lastText()));
+        QCOMPARE(stored(dm, "SELECT Gono FROM Gomast WHERE Name = '이서연'").toString(),
+                 QStringLiteral("00002"));
+    }
+
+    void twoDesksAddingMembersAtOnce()
+    {
+        Fixture f;
+        Desk a(f.env.programFolder());
+        Desk b(f.env.programFolder());
+        QVERIFY(a.ready() && b.ready());
+        const int each = 15;
+        // both desks get all their commands at once and work through them side by side
+        for (int i = 0; i < each; ++i) {
+            a.send(QStringLiteral("new A%1").arg(i));
+            b.send(QStringLiteral("new B%1").arg(i));
+        }
+        QSet<QString> numbers;
+        for (Desk *d : {&a, &b}) {
+            for (int i = 0; i < each; ++i) {
+                const QString answer = d->readLine();
+                QVERIFY2(answer.startsWith("ok "), qPrintable(answer));
+                numbers.insert(answer.mid(3));
+            }
+        }
+        QCOMPARE(numbers.size(), 2 * each);
+        QCOMPARE(stored(*f.dm, "SELECT count(DISTINCT Gono) FROM Gomast").toInt(), 2 * each);
+    }
+    // The club's settings row, edited at two desks: what one desk did not touch stays as the
+    // other desk saved it.
+    void settingsDialogKeepsTheOtherDesksChange()
+    {
+        Fixture f;
+        TDm &a = *f.dm;
+        TFrmSetup dlg(a, f.prompter);
+        dlg.setToday(kToday);
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+
+        // desk B, on a connection of its own, sets the backup interval meanwhile
+        std::unique_ptr<TDm> b = f.env.openDm();
+        QVERIFY(b->DbSetUp->edit());
+        b->DbSetUp->setNum("BackupChk", 7);
+        QVERIFY(b->DbSetUp->post());
+
+        typeInto(dlg.ui()->edCashRate, "12");
+        QTest::mouseClick(dlg.ui()->btnApply, Qt::LeftButton);
+        QCOMPARE(dlg.result(), int(QDialog::Accepted));
+        QCOMPARE(stored(a, "SELECT CashRate FROM Setup").toDouble(), 12.0);
+        QCOMPARE(stored(a, "SELECT BackupChk FROM Setup").toDouble(), 7.0);
+    }
+};
+
+QTEST_MAIN(tst_SeveralDesks)
+#include "tst_SeveralDesks.moc"
