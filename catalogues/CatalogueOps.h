@@ -57,6 +57,10 @@ TTable *basicTable(TDm &dm, BasicList list);
 // A period is a whole number of months, at least 1.
 bool isPeriodText(const QString &text);
 extern const char *const PeriodRefused;
+// A weekday set names at least one day by its letter (월화수목금토일): check-in admits on
+// the days whose letter the set holds, so a set without one ("평일") would admit nobody.
+bool isWeekdaySet(const QString &text);
+extern const char *const WeekdaysRefused;
 
 // Appends a row with the next code and the value, and posts it.
 OpResult addBasicItem(TDm &dm, BasicList list, const QString &value);

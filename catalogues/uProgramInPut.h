@@ -4,11 +4,10 @@
 
 #include <memory>
 
-class DbGrid;
 class FieldBinder;
 class KeyNav;
+class PickList;
 class Prompter;
-class QKeyEvent;
 class QLineEdit;
 class TDataSetModel;
 class TDm;
@@ -29,14 +28,11 @@ public:
     ~TFrmProgramInPut() override;
 
     Ui::TFrmProgramInPut *ui() const { return m_ui.get(); }
-    // the pick list beside the code fields (hidden until Enter in one of them)
-    DbGrid *pickList() const { return m_pick; }
+    // the pick list of the code fields (hidden until Enter in one of them)
+    PickList *pickList() const { return m_pick; }
 
     void btnOkClick();
     void done(int result) override;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     struct Pick
@@ -58,7 +54,7 @@ private:
     TDm &m_dm;
     Prompter &m_prompter;
     KeyNav *m_nav = nullptr;
-    DbGrid *m_pick = nullptr;
+    PickList *m_pick = nullptr;
     QList<Pick> m_picks;
     int m_pickIndex = -1;
 };

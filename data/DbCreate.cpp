@@ -115,7 +115,6 @@ Outcome createStep(const QDate &today, Created *created)
         return failure(QStringLiteral("데이터 파일(%1)이 이 프로그램의 데이터베이스가 아닙니다.\r\r"
                                       "파일은 그대로 두었습니다. 데이터 경로를 확인하세요.")
                            .arg(dbFile));
-    QDir().mkpath(photoFolderFor(dataFolder));
 
     // 5. version of the settings file
     TIniFile ini(AppPaths::settingsFile());
