@@ -111,6 +111,13 @@ TFrmMain::TFrmMain(TDm &dm, Prompter &prompter, QWidget *parent)
         for (QAction *a : menuBar()->actions()) {
             if (a->isEnabled() && a->isVisible() && a->menu()) {
                 menuBar()->setActiveAction(a);
+                // its first item lit, as a menu opened by keys shows it
+                for (QAction *item : a->menu()->actions()) {
+                    if (item->isEnabled() && item->isVisible() && !item->isSeparator()) {
+                        a->menu()->setActiveAction(item);
+                        break;
+                    }
+                }
                 return;
             }
         }

@@ -9,7 +9,9 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -27,6 +29,28 @@ const Look kOccupied{QColor(0xCF, 0xE2, 0xFF), QColor(0x0B, 0x2E, 0x6F)};
 const Look kExpired{QColor(0xFF, 0xCF, 0xCF), QColor(0x9B, 0x0B, 0x0B)};
 const Look kMember{QColor(0xFF, 0xD5, 0x4F), QColor(0x00, 0x00, 0x00)};
 // clang-format on
+
+// The chosen cell keeps its colour (a held or expired locker stays readable as such) and is
+// framed instead of filled.
+class CellDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override
+    {
+        QStyleOptionViewItem o(option);
+        const bool chosen = o.state & QStyle::State_Selected;
+        o.state &= ~QStyle::State_Selected;
+        QStyledItemDelegate::paint(painter, o, index);
+        if (!chosen)
+            return;
+        painter->save();
+        painter->setPen(QPen(option.palette.color(QPalette::Highlight), 3));
+        painter->drawRect(QRectF(option.rect).adjusted(1.5, 1.5, -1.5, -1.5));
+        painter->restore();
+    }
+};
 
 QLabel *legendItem(const Look &look, const QString &text, QWidget *parent)
 {
@@ -53,7 +77,9 @@ TRacaBoard::TRacaBoard(TDm &dm, Prompter &prompter, QWidget *parent)
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    m_grid->verticalHeader()->setDefaultSectionSize(m_grid->fontMetrics().height() + 4);
+    m_grid->verticalHeader()->setMinimumSectionSize(m_grid->fontMetrics().height() + 4);
+    m_grid->verticalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    m_grid->setItemDelegate(new CellDelegate(m_grid));
     for (int r = 0; r < Locker::Rows; ++r)
         for (int c = 0; c < Locker::Columns; ++c)
             m_grid->setItem(r, c, new QTableWidgetItem);

@@ -74,6 +74,22 @@ KeyNav *KeyNav::install(QWidget *root)
     return nav;
 }
 
+KeyNav *KeyNav::installOnButtons(QWidget *root)
+{
+    auto *nav = new KeyNav(root);
+    const auto children = root->findChildren<QWidget *>();
+    for (QWidget *w : children)
+        if (isPushButton(w))
+            w->installEventFilter(nav);
+    return nav;
+}
+
+bool KeyNav::isPushButton(QObject *w)
+{
+    return qobject_cast<QAbstractButton *>(w) && !qobject_cast<QCheckBox *>(w) &&
+           !qobject_cast<QRadioButton *>(w);
+}
+
 void KeyNav::watch(QWidget *w)
 {
     if (qobject_cast<QLineEdit *>(w) || qobject_cast<QComboBox *>(w) ||
@@ -138,9 +154,9 @@ bool KeyNav::eventFilter(QObject *watched, QEvent *event)
             (*it)();
             return true;
         }
-        if (auto *button = qobject_cast<QAbstractButton *>(w);
-            button && !qobject_cast<QCheckBox *>(w) && !qobject_cast<QRadioButton *>(w)) {
+        if (isPushButton(w)) {
             // a button that is neither default nor auto-default would ignore Enter
+            auto *button = static_cast<QAbstractButton *>(w);
             if (button->isEnabled())
                 button->click();
             return true;

@@ -24,6 +24,9 @@ class KeyNav : public QObject
 public:
     // watches every editor inside root
     static KeyNav *install(QWidget *root);
+    // only the push buttons inside root take Enter as a press: for windows whose fields and
+    // lists answer Enter in their own way (a search box, a pick list)
+    static KeyNav *installOnButtons(QWidget *root);
 
     // Enter in this editor runs the action instead of moving on
     void setEnterAction(QWidget *editor, std::function<void()> action);
@@ -45,6 +48,7 @@ protected:
 private:
     explicit KeyNav(QWidget *root);
     void watch(QWidget *w);
+    static bool isPushButton(QObject *w);
 
     QWidget *m_root;
     QHash<QWidget *, std::function<void()>> m_enter;

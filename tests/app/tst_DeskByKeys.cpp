@@ -103,8 +103,11 @@ QString rows(TDm &dm, const QString &sql)
     QStringList out;
     while (q.next()) {
         QStringList cells;
-        for (int i = 0; i < q.record().count(); ++i)
-            cells << q.value(i).toString();
+        for (int i = 0; i < q.record().count(); ++i) {
+            const QVariant v = q.value(i);
+            cells << (v.typeId() == QMetaType::Double ? QString::number(v.toDouble(), 'f', 0)
+                                                      : v.toString());
+        }
         out << cells.join(QLatin1Char('|'));
     }
     return out.join(QLatin1Char('\n'));
@@ -112,8 +115,22 @@ QString rows(TDm &dm, const QString &sql)
 
 // ---- the keyboard ----
 
+// The widget the next key goes to: an open pick list, else the focus of the topmost window
+// (a dialog just opened is made the active window first, as a window manager would).
+QWidget *keyTarget()
+{
+    if (QWidget *popup = QApplication::activePopupWidget())
+        return popup->focusWidget() ? popup->focusWidget() : popup;
+    QWidget *window = QApplication::activeModalWidget();
+    if (window && !window->isActiveWindow()) {
+        window->activateWindow();
+        QTest::qWaitFor([window] { return window->isActiveWindow(); });
+    }
+    return keyboardTarget();
+}
+
 // "<Enter>", "<F3>", "<Down>", "<Ctrl+Tab>" ... are keys; any other token is typed
-bool sendToken(const QString &token, QString &error)
+bool sendToken(QWidget *target, const QString &token, QString &error)
 {
     static const QHash<QString, int> keys{
         {"Enter", Qt::Key_Return},  {"Esc", Qt::Key_Escape}, {"Up", Qt::Key_Up},
@@ -121,22 +138,12 @@ bool sendToken(const QString &token, QString &error)
         {"Insert", Qt::Key_Insert}, {"F2", Qt::Key_F2},      {"F3", Qt::Key_F3},
         {"F4", Qt::Key_F4},         {"F5", Qt::Key_F5},      {"F9", Qt::Key_F9},
         {"Tab", Qt::Key_Tab}};
-    // the window that takes the keys: an open pick list, else the topmost dialog
-    QWidget *target = nullptr;
-    if (QWidget *popup = QApplication::activePopupWidget()) {
-        target = popup->focusWidget() ? popup->focusWidget() : popup;
-    } else {
-        QWidget *window = QApplication::activeModalWidget();
-        if (window && !window->isActiveWindow()) {
-            window->activateWindow();
-            QTest::qWaitFor([window] { return window->isActiveWindow(); });
-        }
-        target = keyboardTarget();
-    }
     if (!target) {
         error = QStringLiteral("no widget has the focus for ") + token;
         return false;
     }
+    if (qEnvironmentVariableIsSet("DESK_TRACE"))
+        qDebug() << token << target << target->window()->windowTitle();
     if (token.startsWith(QLatin1Char('<')) && token.endsWith(QLatin1Char('>'))) {
         QString name = token.mid(1, token.size() - 2);
         Qt::KeyboardModifiers mods;
@@ -194,10 +201,13 @@ void step(const std::shared_ptr<Walk> &walk)
         walk->done = true;
         return;
     }
+    // the target first: making a new dialog active runs the event loop, and the next key
+    // must not run before this one
+    QWidget *target = keyTarget();
     const QString token = walk->keys.at(walk->next++);
     QTimer::singleShot(0, [walk] { step(walk); });
     QString error;
-    if (!sendToken(token, error))
+    if (!sendToken(target, token, error))
         walk->error = error;
 }
 
@@ -235,14 +245,14 @@ private slots:
             << "00002" << QStringList{"<F3>",    "<Enter>", "10회 이용권", "<Enter>", "50000",
                                       "<Enter>", "10",      "<Enter>",     "<Enter>", "<Enter>"}
             << "SELECT GDate, SangPumName, OutPay, Cnt, PayGubun FROM Inout3"
-            << "2024-05-15|10회 이용권|50000|10|현금";
+            << "{today}|10회 이용권|50000|10|현금";
         QTest::newRow("미수금 입금 (F5)")
             << "member"
             << "00001" << QStringList{"<F5>",  "<Enter>", "4월 미수", "<Enter>",
                                       "20000", "<Enter>", "<Enter>",  "<Enter>"}
             << "SELECT Gjong, GDate, SangPumName, InPay, PayGubun, "
                "(SELECT MiPay FROM Gomast WHERE Gono = '00001') FROM Inout"
-            << "입금|2024-05-15|4월 미수|20000|현금|30000";
+            << "입금|{today}|4월 미수|20000|현금|30000";
         QTest::newRow("고객 매출 (F4)")
             << "member"
             << "00003" << QStringList{"<F4>",    "<Down>",  "<Enter>", "2",       "<Enter>",
@@ -253,7 +263,7 @@ private slots:
             << "member"
             << "00003" << QStringList{"<F2>", "<Enter>", "3", "<Enter>", "<Enter>", "<Enter>"}
             << "SELECT GDate, SangPumName, Danga, su, OutPay FROM Inout2"
-            << "2024-05-15|일일 헬스|10000|3|30000";
+            << "{today}|일일 헬스|10000|3|30000";
         // the locker board is the member window's second tab; Enter opens a cell
         QTest::newRow("라카 부여 (board)")
             << "member"
@@ -395,7 +405,10 @@ private slots:
             QVERIFY(dialog);
             QCOMPARE(dialog->result(), int(QDialog::Accepted));
         } else {
-            QCOMPARE(rows(dm, sql), expected);
+            // the sales dialogs date their rows by the computer's clock
+            QCOMPARE(rows(dm, sql),
+                     QString(expected).replace(QStringLiteral("{today}"),
+                                               QDate::currentDate().toString(Qt::ISODate)));
         }
         // nothing went wrong on the way
         const QStringList shown = prompter.texts();

@@ -35,7 +35,7 @@ private slots:
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("current"); // the programme the list opens on
         QTest::newRow("field holds a code") << "0003"
-                                            << "필라테스 6개월 주말 오전반";
+                                            << "필라테스 주말 오전반";
         QTest::newRow("empty field: the catalogue's own row") << ""
                                                               << "헬스";
         QTest::newRow("a code not in the catalogue") << "0099"
@@ -50,7 +50,7 @@ private slots:
         TDm &dm = env.dm();
         QVERIFY(addProgram(dm, "0001", QStringLiteral("요가 3개월 저녁반"), 240000));
         QVERIFY(addProgram(dm, "0002", QStringLiteral("헬스"), 60000));
-        QVERIFY(addProgram(dm, "0003", QStringLiteral("필라테스 6개월 주말 오전반"), 1350000));
+        QVERIFY(addProgram(dm, "0003", QStringLiteral("필라테스 주말 오전반"), 1350000));
         QVERIFY(dm.DbProgram->locate("ProgramCode", "0002"));
 
         // a narrow dialog: the list is not held inside its edges
