@@ -9,7 +9,7 @@
 namespace CatalogueOps {
 
 const char *const PeriodRefused = "기간은 숫자(개월 수)만 입력하세요.";
-const char *const WeekdaysRefused = "요일은 월화수목금토일 가운데 이용하는 요일로 입력하세요.";
+const char *const WeekdaysRefused = "요일은 월화수목금토일 글자로 입력하세요. (예: 월수금)";
 
 namespace {
 
@@ -139,11 +139,17 @@ bool isPeriodText(const QString &text)
 
 bool isWeekdaySet(const QString &text)
 {
+    // the letters of the days, between them blanks, commas or a "~"; any other word ("평일",
+    // "매일") is not read by check-in as the days it means
     static const QString letters = QStringLiteral("월화수목금토일");
-    for (const QChar c : text)
+    bool day = false;
+    for (const QChar c : text) {
         if (letters.contains(c))
-            return true;
-    return false;
+            day = true;
+        else if (c.isLetterOrNumber())
+            return false;
+    }
+    return day;
 }
 
 namespace {

@@ -57,8 +57,9 @@ TTable *basicTable(TDm &dm, BasicList list);
 // A period is a whole number of months, at least 1.
 bool isPeriodText(const QString &text);
 extern const char *const PeriodRefused;
-// A weekday set names at least one day by its letter (월화수목금토일): check-in admits on
-// the days whose letter the set holds, so a set without one ("평일") would admit nobody.
+// A weekday set is written in the letters of its days (월화수목금토일), at least one: check-in
+// admits on the days whose letter the set holds, so a word such as "평일" or "주말" would not
+// admit the members on the days it means.
 bool isWeekdaySet(const QString &text);
 extern const char *const WeekdaysRefused;
 

@@ -168,8 +168,8 @@ private slots:
                  stored == 0 ? 6 : stored);
     }
 
-    // A weekday set that names no day would admit nobody on any day: it is refused, adding
-    // and editing alike, and the list keeps what it had.
+    // A weekday set not written in day letters ("평일") does not admit on the days it means:
+    // it is refused, adding and editing alike, and the list keeps what it had.
     void weekdayValues_data()
     {
         QTest::addColumn<QString>("typed");
@@ -178,8 +178,10 @@ private slots:
         QTest::newRow("one day") << "토" << true;
         QTest::newRow("a range written with its ends") << "월~금" << true;
         QTest::newRow("every day") << "월화수목금토일" << true;
+        QTest::newRow("with commas and blanks") << "월, 수, 금" << true;
         QTest::newRow("weekdays as a word") << "평일" << false;
         QTest::newRow("weekend as a word") << "주말" << false;
+        QTest::newRow("every day as a word") << "매일" << false;
         QTest::newRow("empty") << "" << false;
         QTest::newRow("Latin") << "Mon" << false;
     }

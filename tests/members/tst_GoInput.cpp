@@ -394,6 +394,8 @@ private slots:
         QVERIFY(dm.Database.exec("INSERT INTO Visit (Gono, Name) VALUES ('00012', '홍길동')"));
         QVERIFY(dm.Database.exec("INSERT INTO RacaUsed (Gono, Name) VALUES ('00012', '홍길동')"));
         QVERIFY(dm.Database.exec("INSERT INTO Raca (RacaNo, Gono) VALUES (7, '00012')"));
+        // the photo stored earlier, in the folder its storing made
+        QVERIFY(QDir().mkpath(dm.photoFolder()));
         QFile photo(QDir(dm.photoFolder()).filePath("00012.jpg"));
         QVERIFY(photo.open(QIODevice::WriteOnly));
         photo.write("x");
