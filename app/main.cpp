@@ -6,6 +6,7 @@
 #include "data/DbCreate.h"
 #include "data/uDm.h"
 #include "platform/InstanceGuard.h"
+#include "uicommon/QtKorean.h"
 #include "uicommon/WidgetPrompter.h"
 
 #include "BuildConfig.h"
@@ -52,6 +53,8 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Fitmora+"));
     QApplication::setApplicationVersion(QStringLiteral(FIT_VERSION_TEXT));
+    // the standard file, print and message boxes speak Korean like the rest of the program
+    LoadQtKorean(app);
     WidgetPrompter prompter;
 
     // One copy per user session. A second one brings the running copy to the front and

@@ -24,8 +24,45 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenuBar>
+#include <QProxyStyle>
+#include <QShortcut>
 #include <QStatusBar>
+#include <QStyleFactory>
 #include <QTimer>
+
+namespace {
+
+// The application's style with the hints' delay of the program: a hint shows 100 ms after
+// the mouse comes to rest over a button.
+class HintDelayStyle : public QProxyStyle
+{
+public:
+    HintDelayStyle(QStyle *base, int delay)
+        : QProxyStyle(base)
+        , m_delay(delay)
+    {
+    }
+    int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+                  QStyleHintReturn *returnData) const override
+    {
+        if (hint == SH_ToolTip_WakeUpDelay)
+            return m_delay;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+
+private:
+    int m_delay;
+};
+
+void setHintDelay(int ms)
+{
+    if (QApplication::style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay) == ms)
+        return;
+    QStyle *base = QStyleFactory::create(QApplication::style()->name());
+    QApplication::setStyle(new HintDelayStyle(base, ms));
+}
+
+} // namespace
 
 QString ProgramVersionText()
 {
@@ -68,6 +105,24 @@ TFrmMain::TFrmMain(TDm &dm, Prompter &prompter, QWidget *parent)
     m_panels.last()->setMinimumWidth(100);
     m_panels.last()->setMaximumWidth(QWIDGETSIZE_MAX);
     buildMenu();
+    // the menu without the mouse: F10 opens its first menu, the arrows walk it, Enter runs
+    // an item (the captions carry no accelerator letters)
+    auto *menuKey = new QShortcut(QKeySequence(Qt::Key_F10), this);
+    connect(menuKey, &QShortcut::activated, this, [this] {
+        for (QAction *a : menuBar()->actions()) {
+            if (a->isEnabled() && a->isVisible() && a->menu()) {
+                menuBar()->setActiveAction(a);
+                // its first item lit, as a menu opened by keys shows it
+                for (QAction *item : a->menu()->actions()) {
+                    if (item->isEnabled() && item->isVisible() && !item->isSeparator()) {
+                        a->menu()->setActiveAction(item);
+                        break;
+                    }
+                }
+                return;
+            }
+        }
+    });
 }
 
 TFrmMain::~TFrmMain() = default;
@@ -150,6 +205,7 @@ void TFrmMain::FormActivate()
         return;
     }
     setWindowState(windowState() | Qt::WindowMaximized);
+    setHintDelay(100);
     const QString picture = AppPaths::inProgram(QStringLiteral("pic/main.jpg"));
     if (QFileInfo::exists(picture)) {
         QPixmap pix(picture);

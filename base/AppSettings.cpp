@@ -37,6 +37,12 @@ QString downloadBase()
                             QString::fromUtf8(FIT_DOWNLOAD_BASE));
 }
 
+QString bannerBase()
+{
+    return ini().readString(kSection, QStringLiteral("BannerBase"),
+                            QString::fromUtf8(FIT_BANNER_BASE));
+}
+
 bool updateChoice(Prompter &prompter)
 {
     TIniFile file = ini();

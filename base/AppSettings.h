@@ -12,6 +12,7 @@ QString initialPassword(); // four digits given to the master account when it is
 QString sntpServer();      // time server of the clock synchronisation at login
 int sntpPort();
 QString downloadBase(); // download server of the optional files
+QString bannerBase();   // web site the member window's banners open pages of
 
 // The update choice: "UPDATE"/"AUTO". When it is missing the user is asked once and the
 // answer stored as 1 or 0. True when the check is on.

@@ -12,7 +12,7 @@ public:
 
     virtual ~Prompter() = default;
 
-    // a message with an OK button
+    // a message with an OK button (a single Yes button for a Confirmation)
     virtual void message(Kind kind, const QString &text) = 0;
     // a question with Yes and No buttons (or OK and Cancel when okCancel)
     virtual Answer ask(Kind kind, const QString &text, bool okCancel = false) = 0;

@@ -9,6 +9,7 @@
 namespace CatalogueOps {
 
 const char *const PeriodRefused = "기간은 숫자(개월 수)만 입력하세요.";
+const char *const WeekdaysRefused = "요일은 월화수목금토일 글자로 입력하세요. (예: 월수금)";
 
 namespace {
 
@@ -136,7 +137,32 @@ bool isPeriodText(const QString &text)
     return n >= 1;
 }
 
+bool isWeekdaySet(const QString &text)
+{
+    // the letters of the days, between them blanks, commas or a "~"; any other word ("평일",
+    // "매일") is not read by check-in as the days it means
+    static const QString letters = QStringLiteral("월화수목금토일");
+    bool day = false;
+    for (const QChar c : text) {
+        if (letters.contains(c))
+            day = true;
+        else if (c.isLetterOrNumber())
+            return false;
+    }
+    return day;
+}
+
 namespace {
+
+// why a typed value cannot stand in its list; empty when it can
+QString refusalOf(BasicList list, const QString &value)
+{
+    if (list == BasicList::Period && !isPeriodText(value))
+        return QString::fromUtf8(PeriodRefused);
+    if (list == BasicList::Weekdays && !isWeekdaySet(value))
+        return QString::fromUtf8(WeekdaysRefused);
+    return {};
+}
 
 // The typed value as the list stores it; false when a period is not a whole number.
 bool setBasicValue(TTable &t, BasicList list, const QString &value)
@@ -165,8 +191,8 @@ OpResult addBasicItem(TDm &dm, BasicList list, const QString &value)
 {
     const BasicListText &def = basicListText(list);
     TTable *t = basicTable(dm, list);
-    if (list == BasicList::Period && !isPeriodText(value))
-        return OpResult::failure(QString::fromUtf8(PeriodRefused));
+    if (const QString refused = refusalOf(list, value); !refused.isEmpty())
+        return OpResult::failure(refused);
     if (!t->checkBrowseMode())
         return OpResult::failure(t->lastError());
     const NextCode next = nextCodeAfterLastAdded(dm.Database, def.table, def.codeField);
@@ -184,8 +210,8 @@ OpResult changeBasicItem(TDm &dm, BasicList list, const QString &value)
     TTable *t = basicTable(dm, list);
     if (t->isEmpty())
         return OpResult::failure(QString());
-    if (list == BasicList::Period && !isPeriodText(value))
-        return OpResult::failure(QString::fromUtf8(PeriodRefused));
+    if (const QString refused = refusalOf(list, value); !refused.isEmpty())
+        return OpResult::failure(refused);
     if (!t->edit())
         return OpResult::failure(t->lastError());
     setBasicValue(*t, list, value);

@@ -57,6 +57,11 @@ TTable *basicTable(TDm &dm, BasicList list);
 // A period is a whole number of months, at least 1.
 bool isPeriodText(const QString &text);
 extern const char *const PeriodRefused;
+// A weekday set is written in the letters of its days (월화수목금토일), at least one: check-in
+// admits on the days whose letter the set holds, so a word such as "평일" or "주말" would not
+// admit the members on the days it means.
+bool isWeekdaySet(const QString &text);
+extern const char *const WeekdaysRefused;
 
 // Appends a row with the next code and the value, and posts it.
 OpResult addBasicItem(TDm &dm, BasicList list, const QString &value);

@@ -2,12 +2,8 @@
 
 #include "data/uDm.h"
 #include "ui_uProgramInPut.h"
-#include "uicommon/DbGrid.h"
 #include "uicommon/KeyNav.h"
-
-#include <QFocusEvent>
-#include <QHeaderView>
-#include <QKeyEvent>
+#include "uicommon/PickList.h"
 
 TFrmProgramInPut::TFrmProgramInPut(TDm &dm, Prompter &prompter, QWidget *parent)
     : EntryDialog(*dm.DbProgram, prompter, parent)
@@ -40,29 +36,10 @@ TFrmProgramInPut::TFrmProgramInPut(TDm &dm, Prompter &prompter, QWidget *parent)
         {m_dm.DbWeek, m_dm.DsWeek, QStringLiteral("WeekCode"), QStringLiteral("Week"),
          m_ui->edWeekCode, m_ui->edWeek, m_ui->edPay},
     };
-    // The pick list floats over the hint beside the code fields; it is outside the layout
-    // and out of the Enter order until it is shown.
-    m_pick = new DbGrid(this);
+    // the pick list opens under the code field, on the row of the code it holds
+    m_pick = new PickList(this);
     m_pick->setObjectName(QStringLiteral("pickList"));
-    m_pick->horizontalHeader()->setStretchLastSection(true);
-    m_pick->hide();
-    connect(m_pick, &DbGrid::keyPressed, this, [this](QKeyEvent *event) {
-        switch (event->key()) {
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            event->accept();
-            choosePick();
-            break;
-        case Qt::Key_Escape:
-            event->accept();
-            hidePick();
-            break;
-        default:
-            break;
-        }
-    });
-    connect(m_pick, &DbGrid::rowActivated, this, &TFrmProgramInPut::choosePick);
-    m_pick->installEventFilter(this);
+    connect(m_pick, &PickList::picked, this, &TFrmProgramInPut::choosePick);
 
     m_nav = KeyNav::install(this);
     for (int i = 0; i < m_picks.size(); ++i)
@@ -74,34 +51,13 @@ TFrmProgramInPut::TFrmProgramInPut(TDm &dm, Prompter &prompter, QWidget *parent)
 
 TFrmProgramInPut::~TFrmProgramInPut() = default;
 
-bool TFrmProgramInPut::eventFilter(QObject *watched, QEvent *event)
-{
-    // a list left by Tab or a click elsewhere closes, as Escape would
-    if (watched == m_pick && event->type() == QEvent::FocusOut && m_pick->isVisible()) {
-        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
-            m_pick->hide();
-            m_pickIndex = -1;
-        }
-    }
-    return EntryDialog::eventFilter(watched, event);
-}
-
 void TFrmProgramInPut::showPick(int which)
 {
     const Pick &p = m_picks.at(which);
     m_pickIndex = which;
     m_pick->setDataSet(p.table, p.model);
     m_pick->setColumns({p.codeField, p.valueField});
-    const QRect hint = m_ui->lblHint->geometry();
-    const QPoint at = p.codeEdit->mapTo(this, QPoint(0, 0));
-    const int x = hint.left();
-    const int width = qMax(180, this->width() - x - 8);
-    const int height = qMax(80, qMin(160, this->height() - at.y() - 8));
-    m_pick->setGeometry(x, at.y(), width, height);
-    m_pick->raise();
-    m_pick->show();
-    m_pick->setFocus();
+    m_pick->popUp(p.codeEdit, p.codeField, p.codeEdit->text().trimmed());
 }
 
 void TFrmProgramInPut::choosePick()
@@ -115,16 +71,14 @@ void TFrmProgramInPut::choosePick()
     }
     p.codeEdit->setText(p.table->text(p.codeField));
     p.valueEdit->setText(p.table->text(p.valueField));
-    m_pick->hide();
+    m_pick->dismiss(false);
     m_pickIndex = -1;
-    p.next->setFocus();
+    // on to the next field as Enter goes: its text selected, ready to be typed over
+    p.next->setFocus(Qt::TabFocusReason);
 }
 
 void TFrmProgramInPut::hidePick()
 {
-    QWidget *back = m_pickIndex >= 0 ? m_picks.at(m_pickIndex).codeEdit : nullptr;
-    m_pick->hide();
+    m_pick->dismiss(m_pickIndex >= 0);
     m_pickIndex = -1;
-    if (back)
-        back->setFocus();
 }

@@ -4,10 +4,9 @@
 
 #include <memory>
 
-class DbGrid;
 class KeyNav;
+class PickList;
 class Prompter;
-class QKeyEvent;
 class QLineEdit;
 class TDataSetModel;
 class TDm;
@@ -28,11 +27,8 @@ public:
     ~TFrmProgramInPut() override;
 
     Ui::TFrmProgramInPut *ui() const { return m_ui.get(); }
-    // the pick list beside the code fields (hidden until Enter in one of them)
-    DbGrid *pickList() const { return m_pick; }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    // the pick list of the code fields (hidden until Enter in one of them)
+    PickList *pickList() const { return m_pick; }
 
 private:
     struct Pick
@@ -52,7 +48,7 @@ private:
     std::unique_ptr<Ui::TFrmProgramInPut> m_ui;
     TDm &m_dm;
     KeyNav *m_nav = nullptr;
-    DbGrid *m_pick = nullptr;
+    PickList *m_pick = nullptr;
     QList<Pick> m_picks;
     int m_pickIndex = -1;
 };

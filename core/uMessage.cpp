@@ -3,6 +3,7 @@
 #include "core/BirthdayGreeting.h"
 #include "data/uDm.h"
 #include "ui_uMessage.h"
+#include "uicommon/KeyNav.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -63,6 +64,7 @@ TFrmMessage::TFrmMessage(QWidget *parent)
     m_ui->imgPicture->setPixmap(cakePicture());
     m_ui->imgPicture->installEventFilter(this);
     connect(m_ui->btnClose, &QPushButton::clicked, this, &TFrmMessage::btnCloseClick);
+    KeyNav::installOnButtons(this);
 }
 
 TFrmMessage::~TFrmMessage() = default;

@@ -55,8 +55,22 @@ void TFrmSetup::showEvent(QShowEvent *event)
 void TFrmSetup::btnApplyClick()
 {
     TTable *setup = m_dm.DbSetUp;
+    // Only a port set twice keeps the window from saving: a number box that holds no number
+    // saves the value the settings row starts with.
+    // clang-format off
+    const std::pair<QLineEdit *, double> numbers[] = {
+        {m_ui->edReadStart, 1}, {m_ui->edReadEnd, 5}, {m_ui->edCashRate, 10},
+        {m_ui->edCreditRate, 5}, {m_ui->edBirthChk, 1}, {m_ui->edBackupChk, 0},
+    };
+    // clang-format on
+    for (const auto &[edit, byDefault] : numbers) {
+        bool ok = false;
+        RemoveAll(edit->text(), QStringLiteral(",")).trimmed().toDouble(&ok);
+        if (!ok)
+            edit->setText(MoneyText(byDefault));
+    }
     if (!m_binder->store()) {
-        m_prompter.warning(QStringLiteral("숫자를 입력하세요."));
+        m_prompter.error(setup->lastError());
         return;
     }
     if (setup->text(QStringLiteral("BackupDate")).isEmpty())

@@ -219,7 +219,6 @@ Outcome createStep(const QDate &today, Created *created)
         if (const QString error = prepareFile(dbFile); !error.isEmpty())
             return failure(StartErrorText(dbFile, error));
     }
-    QDir().mkpath(photoFolderFor(dataFolder));
 
     // 5. version of the settings file
     TIniFile ini(AppPaths::settingsFile());

@@ -2,8 +2,6 @@
 
 #include "data/DbCreate.h"
 
-#include <QDir>
-
 TDm::TDm(QObject *parent)
     : QObject(parent)
 {
@@ -72,9 +70,8 @@ bool TDm::open(const QString &dataFolder)
         m_error = Database.lastError();
         return false;
     }
+    // the photo folder is made when the first photo is stored
     m_photoFolder = DbCreate::photoFolderFor(dataFolder);
-    if (m_photoFolder != QDir::cleanPath(dataFolder))
-        QDir().mkpath(m_photoFolder);
     return openAllTables();
 }
 

@@ -4,6 +4,7 @@
 #include "data/uDm.h"
 #include "members/BirthdayOps.h"
 #include "ui_uBirthDayCalcu.h"
+#include "uicommon/KeyNav.h"
 
 TFrmBirthDayCalcu::TFrmBirthDayCalcu(TDm &dm, Prompter &prompter, QWidget *parent)
     : QDialog(parent)
@@ -17,6 +18,7 @@ TFrmBirthDayCalcu::TFrmBirthDayCalcu(TDm &dm, Prompter &prompter, QWidget *paren
     m_ui->ProgressBar->setValue(0);
     connect(m_ui->btnCalcu, &QPushButton::clicked, this, &TFrmBirthDayCalcu::btnCalcuClick);
     connect(m_ui->btnClose, &QPushButton::clicked, this, &TFrmBirthDayCalcu::btnCloseClick);
+    KeyNav::installOnButtons(this);
 }
 
 TFrmBirthDayCalcu::~TFrmBirthDayCalcu() = default;

@@ -1,6 +1,7 @@
 #include "members/uCustomer.h"
 
 #include "base/AppPaths.h"
+#include "base/AppSettings.h"
 #include "base/IniFile.h"
 #include "base/LoginState.h"
 #include "base/Prompter.h"
@@ -349,6 +350,7 @@ void TFrmCustomer::FormShow()
     };
     for (const auto &l : layouts)
         l.first->restoreLayout(ini, QString::fromLatin1(l.second));
+    markMemberOrder();
     u.chkCnt->setChecked(ini.readBool(QStringLiteral("Cnt"), QStringLiteral("0"), true));
     m_visitWidth = ini.readInteger(QStringLiteral("VWidth"), QStringLiteral("0"), 300);
     if (m_visitWidth <= 5)
@@ -505,7 +507,7 @@ bool TFrmCustomer::eventFilter(QObject *watched, QEvent *event)
                 watched == u.imgBanner1   ? QStringLiteral("/notice/notice_List3_02.asp")
                 : watched == u.imgBanner2 ? QStringLiteral("/notice/notice_List3_04.asp")
                                           : QStringLiteral("/notice/notice_List3.asp");
-            QString base = SaleInfo::read().Home;
+            QString base = AppSettings::bannerBase();
             while (base.endsWith(QLatin1Char('/')))
                 base.chop(1);
             QDesktopServices::openUrl(QUrl(base + path));
@@ -710,9 +712,23 @@ void TFrmCustomer::btnClothClick()
 void TFrmCustomer::sortByNumber()
 {
     m_dm.DbGomast->setIndexName(QStringLiteral("IGono"));
+    markMemberOrder();
 }
 
 void TFrmCustomer::sortByName()
 {
     m_dm.DbGomast->setIndexName(QStringLiteral("IName"));
+    markMemberOrder();
+}
+
+void TFrmCustomer::markMemberOrder()
+{
+    // the member list's header marks the order the list is in: by number or by name
+    const QString index = m_dm.DbGomast->indexName();
+    if (index.compare(QStringLiteral("IName"), Qt::CaseInsensitive) == 0)
+        m_ui->DBGridCust->setSortMarker(QStringLiteral("Name"), Qt::AscendingOrder);
+    else if (index.compare(QStringLiteral("IGono"), Qt::CaseInsensitive) == 0)
+        m_ui->DBGridCust->setSortMarker(QStringLiteral("Gono"), Qt::AscendingOrder);
+    else
+        m_ui->DBGridCust->clearSortMarker();
 }

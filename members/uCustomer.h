@@ -116,6 +116,7 @@ public:
     void btnClothClick();
     void sortByNumber();
     void sortByName();
+    void markMemberOrder();
     // a new member whose number came from a member card
     void newMemberWithNumber(const QString &gono);
     void applyBannerRule();

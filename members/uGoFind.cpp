@@ -6,6 +6,7 @@
 #include "data/uDm.h"
 #include "members/MemberOps.h"
 #include "ui_uGoFind.h"
+#include "uicommon/KeyNav.h"
 
 #include <QButtonGroup>
 #include <QKeyEvent>
@@ -34,6 +35,8 @@ TFrmGoFind::TFrmGoFind(TDm &dm, Prompter &prompter, QWidget *parent)
     connect(m_ui->btnClose, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_ui->DBGrid1, &DbGrid::keyPressed, this, &TFrmGoFind::gridKeyDown);
     connect(m_ui->DBGrid1, &DbGrid::rowActivated, this, &TFrmGoFind::btnSelectClick);
+    // the search box and the list answer Enter themselves; the buttons take it as a press
+    KeyNav::installOnButtons(this);
     m_ui->edFind->installEventFilter(this);
     // the result of an earlier report is not a search result
     m_dm.QrAnalyze->close();

@@ -245,10 +245,14 @@ bool TFrmGoInput::eventFilter(QObject *watched, QEvent *event)
 void TFrmGoInput::JunoChange(const QString &text)
 {
     QLineEdit *ed = m_ui->edJuno;
-    if (ResidentNumber::wantsSeparator(text))
+    // six digits get their dash with the caret behind it; a shorter text keeps the caret
+    // at its end; a longer one leaves the caret where the clerk put it
+    if (ResidentNumber::wantsSeparator(text)) {
         ed->setText(text + QLatin1Char('-'));
-    if (ed->text().size() <= 7)
         ed->setCursorPosition(int(ed->text().size()));
+    } else if (ed->text().size() < 6) {
+        ed->setCursorPosition(int(ed->text().size()));
+    }
 }
 
 void TFrmGoInput::JunoExit()

@@ -4,6 +4,7 @@
 #include "data/uDm.h"
 #include "members/MemberOps.h"
 #include "ui_uGonoEdit.h"
+#include "uicommon/KeyNav.h"
 
 #include <QKeyEvent>
 
@@ -20,7 +21,9 @@ TFrmGonoEdit::TFrmGonoEdit(TDm &dm, Prompter &prompter, QWidget *parent)
     m_ui->edOld->setText(m_dm.DbGomast->text(QStringLiteral("Gono")));
     connect(m_ui->btnChange, &QPushButton::clicked, this, &TFrmGonoEdit::btnChangeClick);
     connect(m_ui->btnCancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_ui->edNew, &QLineEdit::returnPressed, this, [this] { m_ui->btnChange->setFocus(); });
+    // Enter in the new number moves to "변경", and Enter there changes
+    KeyNav *nav = KeyNav::install(this);
+    nav->setEnterAction(m_ui->edNew, [this] { m_ui->btnChange->setFocus(Qt::TabFocusReason); });
     m_ui->edNew->setFocus();
 }
 

@@ -3,6 +3,7 @@
 #include "base/Prompter.h"
 #include "data/uDm.h"
 #include "ui_uPostFind.h"
+#include "uicommon/KeyNav.h"
 
 #include <QKeyEvent>
 
@@ -18,6 +19,7 @@ TFrmPostFind::TFrmPostFind(TDm &dm, Prompter &prompter, QWidget *parent)
     connect(m_ui->btnSelect, &QPushButton::clicked, this, &TFrmPostFind::btnSelectClick);
     connect(m_ui->btnCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_ui->DBGrid1, &DbGrid::keyPressed, this, &TFrmPostFind::gridKeyDown);
+    KeyNav::installOnButtons(this);
     connect(m_ui->DBGrid1, &DbGrid::rowActivated, this, &TFrmPostFind::btnSelectClick);
 }
 

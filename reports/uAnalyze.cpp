@@ -15,9 +15,12 @@
 #include "ui_uAnalyze.h"
 #include "ui_uFillter.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QLayout>
 #include <QMenu>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
@@ -206,6 +209,13 @@ void TFrmAnalyze::refresh()
     const TIniFile ini(AppPaths::settingsFile());
     if (ini.exists())
         m_ui->DBGrid->restoreLayout(ini, layoutSection());
+    // the header marks the sort of this window, not the one stored with the layout
+    if (m_cat.SortFieldName.isEmpty())
+        m_ui->DBGrid->clearSortMarker();
+    else
+        m_ui->DBGrid->setSortMarker(m_cat.SortFieldName, m_cat.SortOrder == QLatin1String("DESC")
+                                                             ? Qt::DescendingOrder
+                                                             : Qt::AscendingOrder);
     m_ui->DBGrid->viewport()->update();
     m_ui->dspCnt->setText(formatFloat(QStringLiteral("###,##0"), m_dm.QrAnalyze->recordCount()));
 }
@@ -312,17 +322,20 @@ void TFrmAnalyze::menuFieldViewClick()
 
 void TFrmAnalyze::runSend(Send command)
 {
+    SendHandler handler = m_handlers.value(int(command));
+    if (!handler)
+        handler = defaultHandlers().value(int(command));
+    if (!handler) {
+        // an enabled command never does nothing without a word
+        m_prompter.info(NotAvailableYet);
+        return;
+    }
     if (!m_cat.OpenSendList(m_cat.AnalyzeCode)) {
         if (!m_cat.lastError().isEmpty())
             m_prompter.error(m_cat.lastError());
         return;
     }
     if (m_dm.DmQuery->recordCount() < 1)
-        return;
-    SendHandler handler = m_handlers.value(int(command));
-    if (!handler)
-        handler = defaultHandlers().value(int(command));
-    if (!handler)
         return;
     if (command == Send::SureM) {
         m_ui->ProgressBar->setValue(0);
@@ -373,8 +386,12 @@ void TFrmAnalyze::btnSaveClick()
     fileName = ExportFileName(fileName, formats.at(type).extension);
     const DataSetTable table(*m_dm.QrAnalyze, m_ui->DBGrid->visibleFields(), windowTitle());
     std::unique_ptr<ReportExporter> writer = MakeExporter(type);
-    if (!writer->write(table, fileName))
+    if (!writer->write(table, fileName)) {
         m_prompter.error(writer->lastError());
+        return;
+    }
+    m_prompter.info(QStringLiteral("파일을 저장했습니다.\r\r") +
+                    QDir::toNativeSeparators(fileName));
 }
 
 QString TFrmAnalyze::printTitle() const
@@ -400,10 +417,23 @@ void TFrmAnalyze::btnPrintClick()
     ReportPrint print(table, printTitle(), printBeforeText());
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageOrientation(QPageLayout::Portrait);
+    // a grid wider than a portrait page prints across the paper
+    print.chooseOrientation(&printer);
     QPrintPreviewDialog preview(&printer, this);
     preview.setWindowTitle(windowTitle());
-    connect(&preview, &QPrintPreviewDialog::paintRequested, this,
-            [&print](QPrinter *p) { print.print(p); });
+    // a grid shrunk to the page is hard to read: the preview says how to print it larger
+    auto *note = new QLabel(&preview);
+    note->setObjectName(QStringLiteral("lblScaleNote"));
+    note->setWordWrap(true);
+    note->setMargin(6);
+    note->hide();
+    if (preview.layout())
+        preview.layout()->addWidget(note);
+    connect(&preview, &QPrintPreviewDialog::paintRequested, this, [&print, note](QPrinter *p) {
+        print.print(p);
+        note->setText(ScaleNote(print.scale()));
+        note->setVisible(!note->text().isEmpty());
+    });
     m_runPreview(preview);
 }
 

@@ -44,6 +44,8 @@ public:
         Label,   // "우편라벨 인쇄"
     };
     using SendHandler = std::function<void(TFrmAnalyze &)>;
+    // what a send command says while its window is not part of the program yet
+    static inline const QString NotAvailableYet = QStringLiteral("아직 사용할 수 없는 기능입니다.");
     // Asks for the export file: false on cancel; the chosen name and type (an index into
     // ExportFormats()).
     using SaveDialog = std::function<bool(QString &fileName, int &typeIndex)>;

@@ -2,6 +2,7 @@
 
 #include "base/Routines.h"
 #include "ui_uSelectDate.h"
+#include "uicommon/KeyNav.h"
 
 #include <QCalendarWidget>
 
@@ -31,6 +32,9 @@ TFrmSelectDate::TFrmSelectDate(QWidget *parent)
     SetupPeriodEdit(m_ui->eDate);
     connect(m_ui->btnOk, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_ui->btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    // Enter walks the two dates on to "적용"
+    KeyNav::install(this);
+    m_ui->sDate->setFocus();
 }
 
 TFrmSelectDate::~TFrmSelectDate() = default;

@@ -4,6 +4,7 @@
 #include "data/uDm.h"
 #include "reports/uSelectDate.h"
 #include "ui_uSelectDateProgram.h"
+#include "uicommon/KeyNav.h"
 
 TFrmSelectDateProgram::TFrmSelectDateProgram(TDm &dm, QWidget *parent)
     : QDialog(parent)
@@ -19,6 +20,9 @@ TFrmSelectDateProgram::TFrmSelectDateProgram(TDm &dm, QWidget *parent)
     connect(m_ui->btnOk, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_ui->btnCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_ui->DBGrid1, &DbGrid::rowActivated, this, &QDialog::accept);
+    // Enter walks the two dates to the list of programmes and on to "적용"
+    KeyNav::install(this);
+    m_ui->sDate->setFocus();
 }
 
 TFrmSelectDateProgram::~TFrmSelectDateProgram() = default;

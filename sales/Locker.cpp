@@ -109,25 +109,46 @@ int numberAt(int page, int row, int column)
     return page * PageSize + row * Columns + column + 1;
 }
 
-QStringList pageTexts(TDm &dm, int page)
+QList<Cell> pageCells(TDm &dm, int page, const QDate &today)
 {
-    QStringList cells;
+    QList<Cell> cells;
     cells.reserve(PageSize);
+    const QString todayText = DateText(today);
     TQuery q(dm.Database);
-    q.setSql(QStringLiteral("SELECT RacaNo, Name FROM Raca ORDER BY RacaNo LIMIT :n OFFSET :o"));
+    q.setSql(QStringLiteral("SELECT RacaNo, Name, Gono, Status, eDate FROM Raca ORDER BY RacaNo "
+                            "LIMIT :n OFFSET :o"));
     q.setParam(QStringLiteral("n"), PageSize);
     q.setParam(QStringLiteral("o"), qMax(0, page) * PageSize);
     if (q.open()) {
         for (int i = 0; i < q.recordCount() && i < PageSize; ++i) {
             q.moveTo(i);
-            cells << QStringLiteral("%1 %2")
-                         .arg(q.integer(kRacaNo), 4, 10, QLatin1Char('0'))
-                         .arg(q.text(kName));
+            Cell cell;
+            cell.text = QStringLiteral("%1 %2")
+                            .arg(q.integer(kRacaNo), 4, 10, QLatin1Char('0'))
+                            .arg(q.text(kName));
+            cell.gono = q.text(kGono);
+            const QString end = q.text(kEDate).trimmed();
+            if (q.integer(kStatus) == 0)
+                cell.state = CellState::Free;
+            else if (IsDateText(end) && end < todayText)
+                cell.state = CellState::Expired;
+            else
+                cell.state = CellState::Occupied;
+            cells << cell;
         }
     }
     while (cells.size() < PageSize)
-        cells << QString();
+        cells << Cell();
     return cells;
+}
+
+QStringList pageTexts(TDm &dm, int page)
+{
+    QStringList texts;
+    const QList<Cell> cells = pageCells(dm, page, QDate::currentDate());
+    for (const Cell &c : cells)
+        texts << c.text;
+    return texts;
 }
 
 bool lockersExist(TDm &dm)

@@ -33,9 +33,23 @@ inline const QString DepositNotNumber = QStringLiteral("보증금을 숫자로 �
 
 // locker number of a board cell (page, row and column from 0)
 int numberAt(int page, int row, int column);
-// the 270 cell texts of a page: the lockers ordered by number from page × 270 on, each
-// as its number in four digits, a blank and the holder's name; cells past the last locker
-// are empty
+// What a board cell shows of its locker.
+enum class CellState {
+    None,     // past the last locker
+    Free,     // nobody holds it
+    Occupied, // held, the rental running
+    Expired,  // held, and the rental's end date has passed
+};
+struct Cell
+{
+    QString text; // the number in four digits, a blank and the holder's name
+    CellState state = CellState::None;
+    QString gono; // the holder
+};
+// the 270 cells of a page: the lockers ordered by number from page × 270 on; a held
+// locker whose end date lies before `today` is expired
+QList<Cell> pageCells(TDm &dm, int page, const QDate &today);
+// the texts of pageCells(); cells past the last locker are empty
 QStringList pageTexts(TDm &dm, int page);
 bool lockersExist(TDm &dm);
 } // namespace Locker

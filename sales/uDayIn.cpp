@@ -5,6 +5,7 @@
 #include "platform/Printer.h"
 #include "sales/uDayInPrint.h"
 #include "ui_uDayIn.h"
+#include "uicommon/KeyNav.h"
 
 #include <QKeyEvent>
 
@@ -36,6 +37,7 @@ TFrmDayIn::TFrmDayIn(TDm &dm, Prompter &prompter, QWidget *parent)
     connect(m_ui->DBGridTicket, &DbGrid::rowActivated, this, &TFrmDayIn::btnSellClick);
     connect(m_ui->btnSell, &QPushButton::clicked, this, &TFrmDayIn::btnSellClick);
     connect(m_ui->btnClose, &QPushButton::clicked, this, &QDialog::reject);
+    KeyNav::installOnButtons(this);
     m_ui->DBGridTicket->setFocus();
 }
 

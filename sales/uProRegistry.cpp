@@ -5,8 +5,8 @@
 #include "base/Prompter.h"
 #include "base/Routines.h"
 #include "data/uDm.h"
-#include "uicommon/DbGrid.h"
 #include "uicommon/KeyNav.h"
+#include "uicommon/PickList.h"
 
 #include <QAction>
 #include <QCalendarWidget>
@@ -47,22 +47,20 @@ TFrmProRegistry::TFrmProRegistry(TDm &dm, Prompter &prompter, const RegistryDraf
     addCalendar(m_ui->edtStartDate, true);
     addCalendar(m_ui->edtEndDate, false);
 
-    // the pick lists lie over the dialog, hidden until Enter in their field
-    m_programList = new DbGrid(this);
+    // the pick lists open over the dialog on Enter in their field
+    m_programList = new PickList(this);
     m_programList->setObjectName(QStringLiteral("DBGridProgram"));
     m_programList->setDataSet(dm.DbProgram, dm.DsProgram);
-    m_trainerList = new DbGrid(this);
+    m_programList->setColumns({QStringLiteral("ProgramName"), QStringLiteral("Pay"),
+                               QStringLiteral("ProgramTime"), QStringLiteral("Week"),
+                               QStringLiteral("Gubun"), QStringLiteral("Daesang")});
+    m_trainerList = new PickList(this);
     m_trainerList->setObjectName(QStringLiteral("DBGridDamdang"));
     m_trainerList->setDataSet(dm.DbDamdang, dm.DsDamdang);
-    for (DbGrid *g : {m_programList, m_trainerList}) {
-        g->hide();
-        g->setFocusPolicy(Qt::ClickFocus); // never reached by Enter or Tab
-    }
-    connect(m_programList, &DbGrid::keyPressed, this, [this](QKeyEvent *e) { onListKey(e, true); });
-    connect(m_trainerList, &DbGrid::keyPressed, this,
-            [this](QKeyEvent *e) { onListKey(e, false); });
-    connect(m_programList, &DbGrid::rowActivated, this, &TFrmProRegistry::pickProgramRow);
-    connect(m_trainerList, &DbGrid::rowActivated, this, &TFrmProRegistry::pickTrainerRow);
+    m_trainerList->setColumns(
+        {QStringLiteral("DamdangNo"), QStringLiteral("DamdangName"), QStringLiteral("Tel3")});
+    connect(m_programList, &PickList::picked, this, &TFrmProRegistry::pickProgramRow);
+    connect(m_trainerList, &PickList::picked, this, &TFrmProRegistry::pickTrainerRow);
 
     m_nav = KeyNav::install(this);
     m_nav->setEnterAction(m_ui->edtProgram, [this] { showProgramList(); });
@@ -164,30 +162,26 @@ void TFrmProRegistry::btnCancelClick()
 
 void TFrmProRegistry::showProgramList()
 {
-    m_listOrigin = m_ui->edtProgram;
-    m_trainerList->hide();
-    m_programList->setGeometry(10, 40, width() - 20, height() - 80);
-    m_programList->show();
-    m_programList->raise();
-    m_programList->setFocus();
+    m_trainerList->dismiss(false);
+    m_programList->popUp(m_ui->edtProgram, QStringLiteral("ProgramCode"), m_draft.programCode);
 }
 
 void TFrmProRegistry::showTrainerList()
 {
-    m_listOrigin = m_ui->edtDamdang;
-    m_programList->hide();
-    m_trainerList->setGeometry(10, 40, width() - 20, height() - 80);
-    m_trainerList->show();
-    m_trainerList->raise();
-    m_trainerList->setFocus();
+    m_programList->dismiss(false);
+    // the trainer the registration names, when it came from the list
+    const QString typed = m_ui->edtDamdang->text();
+    if (!m_draft.damdangNo.isEmpty() && typed == m_draft.damdangName)
+        m_trainerList->popUp(m_ui->edtDamdang, QStringLiteral("DamdangNo"), m_draft.damdangNo);
+    else
+        m_trainerList->popUp(m_ui->edtDamdang, QStringLiteral("DamdangName"), typed.trimmed());
 }
 
 void TFrmProRegistry::hidePickLists()
 {
-    m_programList->hide();
-    m_trainerList->hide();
-    if (m_listOrigin)
-        m_listOrigin->setFocus();
+    for (PickList *list : {m_programList, m_trainerList})
+        if (list->isVisible())
+            list->dismiss(true);
 }
 
 void TFrmProRegistry::pickProgramRow()
@@ -198,11 +192,12 @@ void TFrmProRegistry::pickProgramRow()
     }
     // the amount typed so far is replaced by the programme's price; the balance stays
     pickProgram(m_dm, m_draft);
-    m_programList->hide();
+    m_programList->dismiss(false);
     m_ui->edtProgram->setText(m_draft.programName);
     m_ui->edtOutpay->setText(MoneyText(m_draft.outPay));
     m_ui->edtInPay->setText(MoneyText(m_draft.inPay));
-    m_ui->edtDamdang->setFocus();
+    // on to the next field as Enter goes: its text selected, ready to be typed over
+    m_ui->edtDamdang->setFocus(Qt::TabFocusReason);
 }
 
 void TFrmProRegistry::pickTrainerRow()
@@ -212,26 +207,9 @@ void TFrmProRegistry::pickTrainerRow()
         return;
     }
     pickTrainer(m_dm, m_draft);
-    m_trainerList->hide();
+    m_trainerList->dismiss(false);
     m_ui->edtDamdang->setText(m_draft.damdangName);
-    m_ui->edtStartDate->setFocus();
-}
-
-void TFrmProRegistry::onListKey(QKeyEvent *event, bool programs)
-{
-    switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        event->accept();
-        programs ? pickProgramRow() : pickTrainerRow();
-        break;
-    case Qt::Key_Escape:
-        event->accept();
-        hidePickLists();
-        break;
-    default:
-        break;
-    }
+    m_ui->edtStartDate->setFocus(Qt::TabFocusReason);
 }
 
 void TFrmProRegistry::proposeEndDate()

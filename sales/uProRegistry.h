@@ -8,9 +8,8 @@
 
 class TDm;
 class Prompter;
-class DbGrid;
+class PickList;
 class KeyNav;
-class QKeyEvent;
 class QLineEdit;
 
 namespace Ui {
@@ -33,8 +32,8 @@ public:
     Ui::TFrmProRegistry *ui() const { return m_ui.get(); }
     const RegistryDraft &draft() const { return m_draft; }
     void setToday(const QDate &today) { m_today = today; }
-    DbGrid *programList() const { return m_programList; }
-    DbGrid *trainerList() const { return m_trainerList; }
+    PickList *programList() const { return m_programList; }
+    PickList *trainerList() const { return m_trainerList; }
 
     void btnOkClick();
     void btnCancelClick();
@@ -56,7 +55,6 @@ private:
     void loadFields();
     void gatherFields();
     void addCalendar(QLineEdit *edit, bool isStart);
-    void onListKey(QKeyEvent *event, bool programs);
 
     std::unique_ptr<Ui::TFrmProRegistry> m_ui;
     TDm &m_dm;
@@ -64,9 +62,8 @@ private:
     RegistryDraft m_draft;
     QDate m_today;
     KeyNav *m_nav = nullptr;
-    DbGrid *m_programList = nullptr;
-    DbGrid *m_trainerList = nullptr;
-    QWidget *m_listOrigin = nullptr;
+    PickList *m_programList = nullptr;
+    PickList *m_trainerList = nullptr;
 };
 
 // Text of a masked date or time field: empty when nothing was typed into it.

@@ -1,14 +1,68 @@
 #include "sales/uRacaBoard.h"
 
 #include "base/Prompter.h"
+#include "data/uDm.h"
 #include "sales/Locker.h"
 #include "sales/uManRaca.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+namespace {
+
+// the colours of the board and of its legend
+struct Look
+{
+    QColor background;
+    QColor text;
+};
+// clang-format off
+const Look kFree{QColor(0xFF, 0xFF, 0xFF), QColor(0x60, 0x60, 0x60)};
+const Look kOccupied{QColor(0xCF, 0xE2, 0xFF), QColor(0x0B, 0x2E, 0x6F)};
+const Look kExpired{QColor(0xFF, 0xCF, 0xCF), QColor(0x9B, 0x0B, 0x0B)};
+const Look kMember{QColor(0xFF, 0xD5, 0x4F), QColor(0x00, 0x00, 0x00)};
+// clang-format on
+
+// The chosen cell keeps its colour (a held or expired locker stays readable as such) and is
+// framed instead of filled.
+class CellDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override
+    {
+        QStyleOptionViewItem o(option);
+        const bool chosen = o.state & QStyle::State_Selected;
+        o.state &= ~QStyle::State_Selected;
+        QStyledItemDelegate::paint(painter, o, index);
+        if (!chosen)
+            return;
+        painter->save();
+        painter->setPen(QPen(option.palette.color(QPalette::Highlight), 3));
+        painter->drawRect(QRectF(option.rect).adjusted(1.5, 1.5, -1.5, -1.5));
+        painter->restore();
+    }
+};
+
+QLabel *legendItem(const Look &look, const QString &text, QWidget *parent)
+{
+    auto *l = new QLabel(text, parent);
+    l->setStyleSheet(
+        QStringLiteral("QLabel { background: %1; color: %2; border: 1px solid #909090; "
+                       "padding: 1px 8px; }")
+            .arg(look.background.name(), look.text.name()));
+    return l;
+}
+
+} // namespace
 
 TRacaBoard::TRacaBoard(TDm &dm, Prompter &prompter, QWidget *parent)
     : QWidget(parent)
@@ -23,7 +77,9 @@ TRacaBoard::TRacaBoard(TDm &dm, Prompter &prompter, QWidget *parent)
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    m_grid->verticalHeader()->setDefaultSectionSize(m_grid->fontMetrics().height() + 4);
+    m_grid->verticalHeader()->setMinimumSectionSize(m_grid->fontMetrics().height() + 4);
+    m_grid->verticalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    m_grid->setItemDelegate(new CellDelegate(m_grid));
     for (int r = 0; r < Locker::Rows; ++r)
         for (int c = 0; c < Locker::Columns; ++c)
             m_grid->setItem(r, c, new QTableWidgetItem);
@@ -44,6 +100,12 @@ TRacaBoard::TRacaBoard(TDm &dm, Prompter &prompter, QWidget *parent)
     for (QPushButton *b : {m_btnCreate, m_btnReset})
         buttons->addWidget(b);
     buttons->addStretch();
+    // what the colours of the cells say
+    buttons->addWidget(legendItem(kFree, QStringLiteral("빈 라카"), this));
+    buttons->addWidget(legendItem(kOccupied, QStringLiteral("사용중"), this));
+    buttons->addWidget(legendItem(kExpired, QStringLiteral("기간 만료"), this));
+    buttons->addWidget(legendItem(kMember, QStringLiteral("선택한 회원"), this));
+    buttons->addStretch();
     for (QPushButton *b : {m_btnShow, m_btnPrev, m_btnNext})
         buttons->addWidget(b);
     auto *layout = new QVBoxLayout(this);
@@ -57,6 +119,37 @@ TRacaBoard::TRacaBoard(TDm &dm, Prompter &prompter, QWidget *parent)
     connect(m_btnNext, &QPushButton::clicked, this, &TRacaBoard::btnNextClick);
     connect(m_grid, &QTableWidget::cellDoubleClicked, this,
             [this](int row, int column) { cellDoubleClick(row, column); });
+    // Enter on a cell opens it as a double-click does: the desk works the board by keys
+    m_grid->installEventFilter(this);
+    // the current member's locker stands out while the board is seen
+    connect(dm.DbGomast, &TDataSet::currentChanged, this, [this] {
+        if (isVisible())
+            showPage(m_page);
+    });
+}
+
+bool TRacaBoard::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_grid && event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+            (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            if (m_grid->currentRow() >= 0 && m_grid->currentColumn() >= 0)
+                cellDoubleClick(m_grid->currentRow(), m_grid->currentColumn());
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TRacaBoard::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    showPage(m_page);
+    // the tab opened by keys puts them on the lockers, not on a button
+    if (m_grid->currentRow() < 0)
+        m_grid->setCurrentCell(0, 0);
+    m_grid->setFocus(Qt::TabFocusReason);
 }
 
 void TRacaBoard::setButtons(bool lockersExist)
@@ -76,9 +169,29 @@ void TRacaBoard::activate()
 void TRacaBoard::showPage(int page)
 {
     m_page = qBound(0, page, Locker::Pages - 1);
-    const QStringList cells = Locker::pageTexts(m_dm, m_page);
-    for (int i = 0; i < Locker::PageSize; ++i)
-        m_grid->item(i / Locker::Columns, i % Locker::Columns)->setText(cells.value(i));
+    const QList<Locker::Cell> cells = Locker::pageCells(m_dm, m_page, m_clock().date());
+    TTable *members = m_dm.DbGomast;
+    const QString member = members->isActive() && !members->isEmpty()
+                               ? members->text(QStringLiteral("Gono"))
+                               : QString();
+    QFont plain = m_grid->font();
+    QFont bold = plain;
+    bold.setBold(true);
+    for (int i = 0; i < Locker::PageSize; ++i) {
+        const Locker::Cell &cell = cells.at(i);
+        QTableWidgetItem *item = m_grid->item(i / Locker::Columns, i % Locker::Columns);
+        item->setText(cell.text);
+        const bool mine = !member.isEmpty() && cell.state != Locker::CellState::Free &&
+                          cell.gono.compare(member, Qt::CaseInsensitive) == 0;
+        const Look &look = mine                                        ? kMember
+                           : cell.state == Locker::CellState::Occupied ? kOccupied
+                           : cell.state == Locker::CellState::Expired  ? kExpired
+                                                                       : kFree;
+        item->setBackground(look.background);
+        item->setForeground(look.text);
+        item->setFont(mine ? bold : plain);
+        item->setData(Qt::UserRole, int(cell.state));
+    }
 }
 
 void TRacaBoard::btnCreateClick()

@@ -12,8 +12,9 @@ class QTableWidget;
 class TFrmManRaca;
 
 // The locker board of the member window's tab "라카 관리 ": one page of 270 lockers in 27
-// rows of 10, six pages. A double-click opens the locker dialog for that locker and the
-// current member.
+// rows of 10, six pages, free, held and expired lockers in colours of their own and the
+// current member's locker standing out. A double-click, or Enter on a cell, opens the
+// locker dialog for that locker and the current member.
 class TRacaBoard : public QWidget
 {
     Q_OBJECT
@@ -45,6 +46,10 @@ public:
     void btnNextClick();
     // the locker of the cell; true when the dialog changed something
     bool cellDoubleClick(int row, int column);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 signals:
     // lockers were assigned, taken back, changed, made or cleared

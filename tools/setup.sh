@@ -13,7 +13,7 @@ packages=(
   build-essential cmake ninja-build ccache pkg-config python3
   qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql qt6-multimedia-dev gstreamer1.0-plugins-good
   qt6-serialport-dev libsodium-dev libsqlite3-dev libxlsxwriter-dev libzip-dev zipcmp zipmerge
-  ziptool libcurl4-openssl-dev fonts-nanum fontconfig
+  ziptool libcurl4-openssl-dev fonts-nanum fontconfig qt6-translations-l10n sox
 )
 test_packages=(
   libbenchmark-dev poppler-utils socat chrony python3-aiosmtpd sqlite3 xvfb xauth unrtf

@@ -187,7 +187,32 @@ void DbGrid::showAllColumns()
         setColumnHidden(i, false);
 }
 
-// One key per field: "visual index,width,visible".
+void DbGrid::setSortMarker(const QString &field, Qt::SortOrder order)
+{
+    const int logical = m_dataSet ? m_dataSet->fieldIndex(field) : -1;
+    QHeaderView *h = horizontalHeader();
+    if (logical < 0) {
+        clearSortMarker();
+        return;
+    }
+    // a marker only: the order of the rows is the table's, not the header's
+    h->setSortIndicator(logical, order);
+    h->setSortIndicatorShown(true);
+}
+
+void DbGrid::clearSortMarker()
+{
+    horizontalHeader()->setSortIndicatorShown(false);
+    horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+}
+
+QString DbGrid::layoutKey(const QString &field) const
+{
+    return objectName() + QLatin1Char('.') + field;
+}
+
+// One key per field, named after the grid ("DBGridCust.Gono"): "visual index,width,visible,
+// sort marker" with the marker 0 (none), 1 (ascending) or 2 (descending).
 void DbGrid::saveLayout(TIniFile &ini, const QString &section) const
 {
     if (!m_dataSet)
@@ -195,11 +220,19 @@ void DbGrid::saveLayout(TIniFile &ini, const QString &section) const
     const QHeaderView *h = horizontalHeader();
     TIniBatch batch(ini);
     for (int i = 0; i < m_dataSet->fields().size(); ++i) {
-        ini.writeString(section, m_dataSet->fields().at(i).name,
-                        QStringLiteral("%1,%2,%3")
+        const QString field = m_dataSet->fields().at(i).name;
+        int marker = 0;
+        if (h->isSortIndicatorShown() && h->sortIndicatorSection() == i)
+            marker = h->sortIndicatorOrder() == Qt::AscendingOrder ? 1 : 2;
+        ini.writeString(section, layoutKey(field),
+                        QStringLiteral("%1,%2,%3,%4")
                             .arg(h->visualIndex(i))
                             .arg(columnWidth(i))
-                            .arg(isColumnHidden(i) ? 0 : 1));
+                            .arg(isColumnHidden(i) ? 0 : 1)
+                            .arg(marker));
+        // the bare field name of earlier builds is read once and then goes
+        if (ini.valueExists(section, field))
+            ini.deleteKey(section, field);
     }
 }
 
@@ -212,16 +245,26 @@ bool DbGrid::restoreLayout(const TIniFile &ini, const QString &section)
         return false;
     QHeaderView *h = horizontalHeader();
     QList<QPair<int, int>> order; // visual, logical
+    int markerSection = -1;
+    Qt::SortOrder markerOrder = Qt::AscendingOrder;
     for (int i = 0; i < m_dataSet->fields().size(); ++i) {
-        const QString v = ini.readString(section, m_dataSet->fields().at(i).name);
+        const QString field = m_dataSet->fields().at(i).name;
+        QString v = ini.readString(section, layoutKey(field));
+        if (v.isEmpty())
+            v = ini.readString(section, field); // written by an earlier build
         const QStringList parts = v.split(QLatin1Char(','));
-        if (parts.size() != 3)
+        if (parts.size() < 3)
             continue;
         const int width = parts.at(1).toInt();
         if (width > 0)
             setColumnWidth(i, width);
         setColumnHidden(i, parts.at(2) == QLatin1String("0"));
         order.append({parts.at(0).toInt(), i});
+        const int marker = parts.size() > 3 ? parts.at(3).toInt() : 0;
+        if (marker == 1 || marker == 2) {
+            markerSection = i;
+            markerOrder = marker == 1 ? Qt::AscendingOrder : Qt::DescendingOrder;
+        }
     }
     std::sort(order.begin(), order.end());
     for (const auto &o : order) {
@@ -230,5 +273,9 @@ bool DbGrid::restoreLayout(const TIniFile &ini, const QString &section)
         if (from != to)
             h->moveSection(from, to);
     }
+    if (markerSection >= 0)
+        setSortMarker(m_dataSet->fields().at(markerSection).name, markerOrder);
+    else
+        clearSortMarker();
     return true;
 }

@@ -11,7 +11,8 @@ class TIniFile;
 // A read-only, whole-row grid over a table or query object. The grid's current row is the
 // object's current row, both ways: moving in the grid moves the object (and every detail
 // object linked to it), and moving the object moves the grid. Hidden fields are not shown.
-// Column layouts (order, width, visibility) are saved to and restored from the settings file.
+// Column layouts (order, width, visibility, sort marker) are saved to and restored from the
+// settings file.
 class DbGrid : public QTableView
 {
     Q_OBJECT
@@ -34,6 +35,15 @@ public:
     void hideSelectedColumn();
     void showAllColumns();
 
+    // The header's mark of the column the rows are sorted by; it shows the order, it does
+    // not make it.
+    void setSortMarker(const QString &field, Qt::SortOrder order);
+    void clearSortMarker();
+
+    // Column layouts in a section of the settings file: one key per field, the grid's name,
+    // a point and the field's name ("DBGridCust.Gono"), holding position, width, visibility
+    // and sort marker. Keys under the bare field name, written by earlier builds, are read
+    // when the named key is missing and removed by the next save.
     void saveLayout(TIniFile &ini, const QString &section) const;
     // true when the section existed
     bool restoreLayout(const TIniFile &ini, const QString &section);
@@ -49,6 +59,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
 
 private:
+    QString layoutKey(const QString &field) const;
     void applyColumns();
     void followDataSet();
 

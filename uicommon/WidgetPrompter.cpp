@@ -49,9 +49,16 @@ QString WidgetPrompter::displayText(const QString &text)
 
 void WidgetPrompter::message(Kind kind, const QString &text)
 {
-    QMessageBox box(iconOf(kind), titleOf(kind), displayText(text), QMessageBox::Ok,
+    QMessageBox box(iconOf(kind), titleOf(kind), displayText(text), QMessageBox::NoButton,
                     m_parent ? m_parent : QApplication::activeWindow());
-    box.button(QMessageBox::Ok)->setText(QStringLiteral("확인"));
+    // a message with the question mark answers with a single Yes
+    if (kind == Kind::Confirmation) {
+        box.setStandardButtons(QMessageBox::Yes);
+        box.button(QMessageBox::Yes)->setText(QStringLiteral("예"));
+    } else {
+        box.setStandardButtons(QMessageBox::Ok);
+        box.button(QMessageBox::Ok)->setText(QStringLiteral("확인"));
+    }
     box.exec();
 }
 

@@ -16,9 +16,12 @@
 #include "ui_uSetup.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
+#include <QMenuBar>
+#include <QStyle>
 #include <QTest>
 #include <QTimer>
 
@@ -37,6 +40,25 @@ class tst_MainWindow : public QObject
 private slots:
     void init() { Login() = LoginState(); }
 
+    // The menu bar's captions carry no accelerator letters: F10 opens the first menu, so the
+    // desk reaches every window without the mouse.
+    void menuByKeys()
+    {
+        TestEnv env;
+        QVERIFY(env.createData());
+        TestPrompter prompter;
+        TFrmMain main(env.dm(), prompter);
+        loginAs("Boss", LevelUnrestricted);
+        main.show();
+        main.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&main));
+        QTest::keyClick(&main, Qt::Key_F10);
+        QTRY_VERIFY(main.menuBar()->activeAction());
+        QCOMPARE(main.menuBar()->activeAction()->text(), QString::fromUtf8("관     리"));
+        QTRY_VERIFY(main.menuBar()->activeAction()->menu()->isVisible());
+        main.menuBar()->activeAction()->menu()->close();
+    }
+
     void statusBarAndRights()
     {
         TestEnv env;
@@ -51,6 +73,8 @@ private slots:
         loginAs("Desk", LevelRestricted);
         main.FormActivate();
         QCOMPARE(main.windowTitle(), QString::fromUtf8("튼튼 휘트니스"));
+        // hints show 100 ms after the mouse rests on a button
+        QCOMPARE(QApplication::style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay), 100);
         QCOMPARE(main.statusPanel(0)->text(), QString::fromUtf8("관리자"));
         QCOMPARE(main.statusPanel(1)->text(), QStringLiteral("Desk"));
         QCOMPARE(main.statusPanel(3)->text(), QString::fromUtf8("기능제한"));

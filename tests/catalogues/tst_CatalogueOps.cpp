@@ -168,6 +168,45 @@ private slots:
                  stored == 0 ? 6 : stored);
     }
 
+    // A weekday set not written in day letters ("평일") does not admit on the days it means:
+    // it is refused, adding and editing alike, and the list keeps what it had.
+    void weekdayValues_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("three days") << "월수금" << true;
+        QTest::newRow("one day") << "토" << true;
+        QTest::newRow("a range written with its ends") << "월~금" << true;
+        QTest::newRow("every day") << "월화수목금토일" << true;
+        QTest::newRow("with commas and blanks") << "월, 수, 금" << true;
+        QTest::newRow("weekdays as a word") << "평일" << false;
+        QTest::newRow("weekend as a word") << "주말" << false;
+        QTest::newRow("every day as a word") << "매일" << false;
+        QTest::newRow("empty") << "" << false;
+        QTest::newRow("Latin") << "Mon" << false;
+    }
+    void weekdayValues()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, accepted);
+        TestEnv env;
+        QVERIFY(env.createData());
+        TDm &dm = env.dm();
+        OpResult r = addBasicItem(dm, BasicList::Weekdays, typed);
+        QCOMPARE(bool(r), accepted);
+        QCOMPARE(rowCount(dm, QStringLiteral("Week")), accepted ? 1 : 0);
+        if (!accepted)
+            QCOMPARE(r.message, QString::fromUtf8(WeekdaysRefused));
+        QCOMPARE(dm.DbWeek->state(), TTable::State::Browse);
+
+        QVERIFY(addBasicItem(dm, BasicList::Weekdays, QStringLiteral("화목")));
+        r = changeBasicItem(dm, BasicList::Weekdays, typed);
+        QCOMPARE(bool(r), accepted);
+        QCOMPARE(dm.DbWeek->state(), TTable::State::Browse);
+        QCOMPARE(dm.DbWeek->text(QStringLiteral("Week")),
+                 accepted ? typed : QStringLiteral("화목"));
+    }
+
     // A name longer than its field is cut at a character boundary, never refused.
     void valuesCutToTheirField()
     {

@@ -13,6 +13,7 @@
 #include "support/TestEnv.h"
 #include "support/TestPrompter.h"
 #include "uicommon/DbGrid.h"
+#include "uicommon/PickList.h"
 
 #include "ui_uProgramInPut.h"
 #include "ui_uProgramInit.h"

@@ -108,7 +108,8 @@ private slots:
         TestEnv env;
         QVERIFY(env.createData(QDate(2024, 3, 9)));
         QVERIFY(QFileInfo(env.dataFolder()).isDir());
-        QVERIFY(QFileInfo(env.path("Images")).isDir());
+        // the photo folder comes with the first photo, not with every start
+        QVERIFY(!QFileInfo::exists(env.path("Images")));
         QCOMPARE(StoreConfig::aliasParams("FmData").value("PATH"), env.dataFolder());
         QCOMPARE(TIniFile(AppPaths::settingsFile()).readInteger("VerInfo", "Ver", 0), 330);
 

@@ -14,6 +14,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -491,6 +492,8 @@ private slots:
             QVERIFY(image.save(source, format.constData()));
         }
         Window w(f);
+        // no photo yet, no photo folder: the first photo makes it
+        QVERIFY(!QFileInfo::exists(f.dm->photoFolder()));
         w.win.setPhotoFilePicker([&] { return source; });
         w.win.btnPhotoClick();
         const QString target = QDir(f.dm->photoFolder()).filePath("00001.jpg");

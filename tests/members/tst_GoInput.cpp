@@ -132,6 +132,42 @@ private slots:
         QCOMPARE(count(*f.dm, "SELECT Count(*) FROM Gomast WHERE Juno LIKE '%5678%'"), 0);
     }
 
+    // The caret while the number is typed: the dash after six digits with the caret behind
+    // it, the caret at the end while the text is shorter than six, and where the clerk put
+    // it once the text is longer (a digit mended in the middle stays mended there).
+    void residentNumberCaret_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<int>("caret");
+        QTest::addColumn<int>("key"); // a digit's key or Backspace
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<int>("caretAfter");
+        QTest::newRow("the sixth digit brings the dash")
+            << "01020" << 5 << int(Qt::Key_3) << "010203-" << 7;
+        QTest::newRow("short: the caret goes to the end")
+            << "0102" << 1 << int(Qt::Key_9) << "09102" << 5;
+        QTest::newRow("seven long: the caret stays")
+            << "010203-1" << 2 << int(Qt::Key_Backspace) << "00203-1" << 1;
+        QTest::newRow("a digit typed into a long number")
+            << "010203-" << 2 << int(Qt::Key_5) << "0150203-" << 3;
+    }
+    void residentNumberCaret()
+    {
+        QFETCH(QString, before);
+        QFETCH(int, caret);
+        QFETCH(int, key);
+        Fixture f;
+        TFrmGoInput form(*f.dm, f.prompter);
+        QVERIFY(form.startNewMember(QStringLiteral("홍길동")));
+        form.show();
+        QLineEdit *juno = form.ui()->edJuno;
+        juno->setText(before);
+        juno->setCursorPosition(caret);
+        QTest::keyClick(juno, Qt::Key(key));
+        QTEST(juno->text(), "after");
+        QTEST(juno->cursorPosition(), "caretAfter");
+    }
+
     void thisYearBirthdayOnSolarLunarChange()
     {
         Fixture f;
@@ -358,6 +394,8 @@ private slots:
         QVERIFY(dm.Database.exec("INSERT INTO Visit (Gono, Name) VALUES ('00012', '홍길동')"));
         QVERIFY(dm.Database.exec("INSERT INTO RacaUsed (Gono, Name) VALUES ('00012', '홍길동')"));
         QVERIFY(dm.Database.exec("INSERT INTO Raca (RacaNo, Gono) VALUES (7, '00012')"));
+        // the photo stored earlier, in the folder its storing made
+        QVERIFY(QDir().mkpath(dm.photoFolder()));
         QFile photo(QDir(dm.photoFolder()).filePath("00012.jpg"));
         QVERIFY(photo.open(QIODevice::WriteOnly));
         photo.write("x");

@@ -313,6 +313,7 @@ private slots:
         QVERIFY(dm.Database.exec("INSERT INTO Raca (RacaNo, Gono) VALUES (4, '00012')"));
         QVERIFY(dm.Database.exec("INSERT INTO Raca (RacaNo, Gono) VALUES (9, '')"));
         const QDir photos(dm.photoFolder());
+        QVERIFY(QDir().mkpath(photos.path())); // made when the photo was stored
         QFile photo(photos.filePath("00012.jpg"));
         QVERIFY(photo.open(QIODevice::WriteOnly));
         photo.write("jpeg");
@@ -467,6 +468,7 @@ private slots:
         QVERIFY(addMember(dm, QStringLiteral("00012"), QStringLiteral("홍길동"),
                           {{"imgpath", QStringLiteral("00012.jpg")}}));
         const QDir photos(dm.photoFolder());
+        QVERIFY(QDir().mkpath(photos.path())); // made when the photos were stored
         for (const char *name : {"00012.jpg", "00100.jpg"}) {
             QFile f(photos.filePath(QString::fromLatin1(name)));
             QVERIFY(f.open(QIODevice::WriteOnly));

@@ -25,12 +25,15 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QProcess>
 #include <QProgressBar>
+#include <QRegularExpression>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
@@ -560,9 +563,12 @@ private slots:
         bool progressShown = false;
         {
             Window w(dm(), m_prompter, 401, "2024-05-01", "2024-05-31");
-            // no send window yet: the send list is built, nothing else happens
+            // no send window yet: the command says so instead of doing nothing
+            m_prompter.clear();
             w.win.menuSendEmailClick();
-            QCOMPARE(dm().DmQuery->recordCount(), 2);
+            w.win.btnMessageClick();
+            QCOMPARE(m_prompter.texts(), QStringList(2, TFrmAnalyze::NotAvailableYet));
+            m_prompter.clear();
             w.win.setSendHandler(TFrmAnalyze::Send::SureM, [&](TFrmAnalyze &win) {
                 progressShown = win.ui()->pnProgress->isVisible();
                 sent << "sms:" + QString::number(dm().DmQuery->recordCount());
@@ -635,7 +641,9 @@ private slots:
             return true;
         });
         w.win.btnSaveClick();
-        QVERIFY(m_prompter.shown.isEmpty());
+        // the desk is told where the file went
+        QCOMPARE(m_prompter.texts(), QStringList{u("파일을 저장했습니다.\r\r") +
+                                                 QDir::toNativeSeparators(dir.filePath(written))});
         QVERIFY(QFile::exists(dir.filePath(written)));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 1);
         if (type == 1) {
@@ -691,6 +699,73 @@ private slots:
         QVERIFY(!text.contains(u("주민등록번호")));
         const QString fonts = run("pdffonts", {pdf});
         QVERIFY2(fonts.contains("NanumGothic"), qPrintable(fonts));
+    }
+
+    // The member list: 38 columns and thousands of members, a long address far down the
+    // list. The page turns to landscape, every caption is printed, no text is cut, the
+    // pages are numbered without a gap, and the preview says how to print it larger.
+    void printingWideReport()
+    {
+        const QString longAddress = u("경상북도 울릉군 울릉읍 도동리 산");
+        const QString longName = u("황보가나다라마바사아자차카");
+        {
+            QSqlDatabase db = dm().Database.db();
+            QVERIFY(db.transaction());
+            QSqlQuery q(db);
+            QVERIFY(q.prepare("INSERT INTO Gomast (Gono, Name, Gubun, Juso11, Status, MiPay, "
+                              "OutPay, Incount, Jancount) VALUES (?, ?, ?, ?, 'False', 0, 0, 0, "
+                              "0)"));
+            for (int i = 100; i < 2700; ++i) {
+                q.addBindValue(QString("%1").arg(i, 5, 10, QLatin1Char('0')));
+                q.addBindValue(i == 2500 ? longName : u("가"));
+                q.addBindValue(u("기간회원"));
+                q.addBindValue(i == 2600 ? longAddress : u("서울"));
+                QVERIFY2(q.exec(), qPrintable(q.lastError().text()));
+            }
+            QVERIFY(db.commit());
+        }
+        Window w(dm(), m_prompter, 101);
+        QVERIFY(w.result().recordCount() > 2600);
+        QStringList captions;
+        for (const QString &field : w.win.grid()->visibleFields())
+            captions << w.result().fieldInfo(field)->displayLabel();
+        QVERIFY(captions.size() >= 38); // the member report shows every member field
+
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath("members.pdf");
+        QPageLayout::Orientation orientation = QPageLayout::Portrait;
+        QString note;
+        w.win.setPreviewRunner([&](QPrintPreviewDialog &dlg) {
+            orientation = dlg.printer()->pageLayout().orientation();
+            QPrinter printer(QPrinter::HighResolution);
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(pdf);
+            printer.setPageOrientation(orientation);
+            emit dlg.paintRequested(&printer);
+            if (auto *label = dlg.findChild<QLabel *>("lblScaleNote"); label && !label->isHidden())
+                note = label->text();
+        });
+        w.win.btnPrintClick();
+        QCOMPARE(orientation, QPageLayout::Landscape);
+        QVERIFY2(note.contains(u("선택필드 숨기기")), qPrintable(note));
+
+        // pdftotext spaces the small letters as it likes: compare without blanks
+        QString text = run("pdftotext", {"-layout", pdf, "-"}).replace(QChar(1), ' ');
+        text.remove(QRegularExpression("\\s"));
+        auto bare = [](QString s) { return s.remove(QRegularExpression("\\s")); };
+        for (const QString &caption : std::as_const(captions))
+            QVERIFY2(text.contains(bare(caption)), qPrintable(caption));
+        QVERIFY(text.contains(bare(longName)));
+        QVERIFY(text.contains(bare(longAddress)));
+        QVERIFY(!text.contains(QChar(0x2026))); // nothing cut with "…"
+        int pages = 0;
+        while (text.contains(QString("Page.%1").arg(pages + 1)))
+            ++pages;
+        QVERIFY2(pages >= 2, qPrintable(QString::number(pages)));
+        QVERIFY(!text.contains(QString("Page.%1").arg(pages + 1)));
+        const QString info = run("pdfinfo", {pdf});
+        QVERIFY2(info.contains(QRegularExpression(QString("Pages:\\s+%1\\b").arg(pages))),
+                 qPrintable(info));
     }
 
     // Many rows: every page has its number, the rows go on over the pages.

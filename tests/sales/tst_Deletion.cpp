@@ -421,7 +421,8 @@ private slots:
         TDm &dm = env.dm();
         QVERIFY(addMember(dm, "00001", "홍길동", "기간회원", {{"imgpath", ""}}));
         QVERIFY(addRow(dm.DbVisit, {{"Gono", "00001"}, {"InDate", "2024-07-01"}}));
-        QVERIFY(DeleteMember(dm).ok); // no lockers, no photo
+        QVERIFY(QDir().mkpath(dm.photoFolder())); // the folder of other photos
+        QVERIFY(DeleteMember(dm).ok);             // no lockers, no photo
         QCOMPARE(count(dm, "Gomast"), 0);
         QCOMPARE(count(dm, "Visit"), 0);
         QCOMPARE(dm.DbVisit->recordCount(), 0);

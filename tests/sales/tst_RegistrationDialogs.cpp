@@ -10,6 +10,7 @@
 #include "ui_uProRegistry.h"
 #include "ui_uRegistry2.h"
 #include "uicommon/DbGrid.h"
+#include "uicommon/PickList.h"
 
 #include "support/TestEnv.h"
 #include "support/TestPrompter.h"

@@ -25,6 +25,7 @@
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QTableWidget>
 #include <QTest>
 
@@ -479,6 +480,58 @@ private slots:
         QVERIFY(board.btnCreate()->isEnabled());
         QVERIFY(!board.btnReset()->isEnabled());
         QCOMPARE(board.grid()->item(0, 0)->text(), QString());
+    }
+
+    // The board tells held, expired and free lockers apart by colour, and the current
+    // member's locker stands out in bold; moving to another member moves the mark.
+    void boardColours()
+    {
+        TestEnv env;
+        QVERIFY(env.createData(Now.date()));
+        TDm &dm = env.dm();
+        TestPrompter prompter;
+        QVERIFY(CreateLockers(dm).ok);
+        // clang-format off
+        const struct { int locker; const char *gono; const char *name; const char *end; } held[] = {
+            {1, "00002", "이몽룡", "2024-12-31"}, // running
+            {2, "00003", "성춘향", "2024-05-14"}, // ended yesterday
+            {4, "00001", "홍길동", "2024-05-15"}, // ends today: still running
+        };
+        // clang-format on
+        for (const auto &h : held) {
+            QVERIFY(addMember(dm, h.gono, h.name, "기간회원"));
+            QVERIFY(dm.DbRaca->locate("RacaNo", h.locker));
+            QVERIFY(dm.DbRaca->edit());
+            dm.DbRaca->setBoolean("Status", true);
+            dm.DbRaca->setText("Gono", h.gono);
+            dm.DbRaca->setText("Name", h.name);
+            dm.DbRaca->setText("eDate", h.end);
+            QVERIFY(dm.DbRaca->post());
+        }
+        QVERIFY(selectMember(dm, "00001"));
+        TRacaBoard board(dm, prompter);
+        board.setClock(fixedClock());
+        board.activate();
+        auto cell = [&](int n) { return board.grid()->item(0, n - 1); };
+        auto state = [&](int n) { return Locker::CellState(cell(n)->data(Qt::UserRole).toInt()); };
+        QCOMPARE(state(1), Locker::CellState::Occupied);
+        QCOMPARE(state(2), Locker::CellState::Expired);
+        QCOMPARE(state(3), Locker::CellState::Free);
+        QCOMPARE(state(4), Locker::CellState::Occupied);
+        // four looks: held, expired, free and the current member's, all different
+        QSet<QRgb> looks;
+        for (int n : {1, 2, 3, 4})
+            looks << cell(n)->background().color().rgb();
+        QCOMPARE(looks.size(), 4);
+        QVERIFY(cell(4)->font().bold());
+        QVERIFY(!cell(1)->font().bold());
+        const QColor heldLook = cell(1)->background().color();
+        // another member current: the mark follows
+        QVERIFY(selectMember(dm, "00002"));
+        board.showPage(0);
+        QVERIFY(cell(1)->font().bold());
+        QVERIFY(!cell(4)->font().bold());
+        QCOMPARE(cell(4)->background().color(), heldLook);
     }
 
     void lockerDialog()
