@@ -253,51 +253,51 @@ int runWithRatios(int argc, char **argv)
     FILE *summary = nullptr;
     if (const char *path = std::getenv("FIT_BENCH_SUMMARY"); path && *path)
         summary = std::fopen(path, "a");
-    std::printf("\n%-28s %10s %10s %12s %10s %10s %7s %12s %s\n", "measure (ms per iteration)",
-                "ours", "ours CPU", "spread", "raw", "raw CPU", "ratio", "target", "");
+    std::printf("\n%-22s %9s %9s %12s %9s %9s %6s %16s %6s %s\n", "measure (ms)", "ours",
+                "ours CPU", "spread", "raw", "raw CPU", "ratio", "target", "result", "on CPU");
     for (const auto &[name, ours] : reporter.samples) {
         if (name.size() > 3 && name.compare(name.size() - 3, 3, "Raw") == 0 &&
             reporter.samples.count(name.substr(0, name.size() - 3)))
             continue; // shown beside its measure
         const auto rawIt = reporter.samples.find(name + "Raw");
         const Samples *raw = rawIt != reporter.samples.end() ? &rawIt->second : nullptr;
-        const double w = median(ours.wall);
-        const double rw = raw ? median(raw->wall) : 0;
-        const double ratio = raw && rw > 0 ? w / rw : 0;
-        std::string target = "-", verdict = "-";
+        const double w = median(ours.wall), c = median(ours.cpu);
+        const double rw = raw ? median(raw->wall) : 0, rc = raw ? median(raw->cpu) : 0;
+        const double ratio = rw > 0 ? w / rw : 0, cpuRatio = rc > 0 ? c / rc : 0;
+        // The target is judged on wall time, what the desk waits for; judged again on CPU
+        // time it tells what the work costs when other programs crowd the machine.
+        std::string target = "-", verdict = "-", cpuVerdict = "-";
         if (auto t = targets().find(name); t != targets().end()) {
-            bool ok = true;
+            bool ok = true, cpuOk = true;
             target.clear();
             if (t->second.maxRatio > 0) {
                 char b[32];
                 std::snprintf(b, sizeof b, "<=%.2gx raw", t->second.maxRatio);
                 target = b;
                 ok = ok && ratio > 0 && ratio <= t->second.maxRatio;
+                cpuOk = cpuOk && cpuRatio > 0 && cpuRatio <= t->second.maxRatio;
             }
             if (t->second.maxMs > 0) {
                 target += (target.empty() ? "<" : " <") + ms(t->second.maxMs) + " ms";
                 ok = ok && w > 0 && w < t->second.maxMs;
+                cpuOk = cpuOk && c > 0 && c < t->second.maxMs;
             }
             verdict = ok ? "pass" : "FAIL";
+            cpuVerdict = cpuOk ? "pass" : "FAIL";
         }
         if (ours.failed || (raw && raw->failed))
-            verdict = "error";
+            verdict = cpuVerdict = "error";
         const std::string measure = name.rfind("BM_", 0) == 0 ? name.substr(3) : name;
         char ratioText[16] = "-";
         if (ratio > 0)
             std::snprintf(ratioText, sizeof ratioText, "%.2f", ratio);
-        const std::string cols[] = {measure,
-                                    ms(w),
-                                    ms(median(ours.cpu)),
-                                    spread(ours.wall),
-                                    raw ? ms(rw) : "-",
-                                    raw ? ms(median(raw->cpu)) : "-",
-                                    ratioText,
-                                    target,
-                                    verdict};
-        std::printf("%-28s %10s %10s %12s %10s %10s %7s %12s %s\n", cols[0].c_str(),
+        const std::string cols[] = {
+            measure,   ms(w),  ms(c),   spread(ours.wall), raw ? ms(rw) : "-", raw ? ms(rc) : "-",
+            ratioText, target, verdict, cpuVerdict};
+        std::printf("%-22s %9s %9s %12s %9s %9s %6s %16s %6s %s\n", cols[0].c_str(),
                     cols[1].c_str(), cols[2].c_str(), cols[3].c_str(), cols[4].c_str(),
-                    cols[5].c_str(), cols[6].c_str(), cols[7].c_str(), cols[8].c_str());
+                    cols[5].c_str(), cols[6].c_str(), cols[7].c_str(), cols[8].c_str(),
+                    cols[9].c_str());
         if (summary) {
             for (size_t i = 0; i < std::size(cols); ++i)
                 std::fprintf(summary, "%s%s", cols[i].c_str(),

@@ -13,6 +13,7 @@
 #include "BenchData.h"
 
 #include "app/StartupMark.h"
+#include "base/IniFile.h"
 #include "data/StoreConfig.h"
 
 #include <QApplication>
@@ -85,6 +86,10 @@ public:
         const QString fonts =
             QDir(QFileInfo(source).absolutePath()).filePath("fonts/fitmora-fonts.conf");
         QFile::copy(fonts, QDir(root).filePath("program/fonts/fitmora-fonts.conf"));
+        // a program in use: the question whether to look for new versions, asked at the
+        // first login, has been answered
+        TIniFile(QDir(root).filePath("program/fitdesk.ini"))
+            .writeInteger(QStringLiteral("UPDATE"), QStringLiteral("AUTO"), 0);
         // the alias FmData points at the data folder of the benchmarks
         StoreConfig::setConfigFile(QDir(root).filePath("config/fitmora/fitstore.cfg"));
         StoreConfig::addAlias(QStringLiteral("FmData"),

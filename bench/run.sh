@@ -45,14 +45,17 @@ load_after="$(cut -d' ' -f1-3 /proc/loadavg)"
 
 echo
 echo "== summary: $ran programs on $FIT_BENCH_DATA; $(nproc) cores, load average $load_before before, $load_after after"
-echo "   median of the repetitions per iteration in ms; spread = half the range of the repetitions"
+echo "   ms per iteration, median of the repetitions; spread = half their range; result judges the"
+echo "   target on wall time, on CPU on CPU time (the work itself, when other programs load the machine)"
 awk -F'\t' '
-  BEGIN { printf "%-26s %9s %9s %12s %9s %9s %6s %16s %s\n", "measure", "ours", "ours CPU",
-          "spread", "raw", "raw CPU", "ratio", "target", "result" }
-  { printf "%-26s %9s %9s %12s %9s %9s %6s %16s %s\n", $1, $2, $3, $4, $5, $6, $7, $8, $9
+  BEGIN { printf "%-22s %9s %9s %12s %9s %9s %6s %16s %6s %s\n", "measure", "ours", "ours CPU",
+          "spread", "raw", "raw CPU", "ratio", "target", "result", "on CPU" }
+  { printf "%-22s %9s %9s %12s %9s %9s %6s %16s %6s %s\n", $1, $2, $3, $4, $5, $6, $7, $8, $9, $10
     if ($9 == "FAIL") missed++
+    if ($10 == "FAIL") cpuMissed++
     if ($9 == "error") errors++ }
-  END { printf "%d measures, %d missed their target, %d failed to run\n", NR, missed, errors }
+  END { printf "%d measures: %d missed their target on wall time, %d on CPU time; %d failed to run\n",
+        NR, missed, cpuMissed, errors }
 ' "$summary"
 if [ ${#failed[@]} -gt 0 ]; then
   echo "programs that did not finish: ${failed[*]}"
