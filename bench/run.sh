@@ -4,7 +4,7 @@
 #
 #   bench/run.sh [BUILD-DIR [FILTER]]
 #
-#   BUILD-DIR       the build folder (default: build beside this script's folder)
+#   BUILD-DIR       the build folder (default: build in the source folder; configured when new)
 #   FILTER          run only the programs whose name contains it (e.g. reports)
 #   FIT_BENCH_DATA  the data folder, a program folder made by fit_gendata
 #                   (default: BUILD-DIR/benchdata); made when it holds no database yet
@@ -14,10 +14,13 @@
 # misses its target shows FAIL in the table.
 set -uo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
-build="$(cd "${1:-$top/build}" && pwd)" || exit 1
+build="$(realpath -m "${1:-$top/build}")"
 filter="${2:-}"
 export FIT_BENCH_DATA="${FIT_BENCH_DATA:-$build/benchdata}"
 
+if [ ! -f "$build/CMakeCache.txt" ]; then
+  cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo || exit 1
+fi
 cmake --build "$build" -j2 --target fit_gendata benchmarks || exit 1
 if [ ! -f "$FIT_BENCH_DATA/Data/fitdesk.db" ]; then
   "$build/tools/fit_gendata" "$FIT_BENCH_DATA" || exit 1
