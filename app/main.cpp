@@ -1,4 +1,5 @@
 // Fitmora+: membership management for fitness clubs.
+#include "app/StartupMark.h"
 #include "app/uMain.h"
 #include "app/uSplash.h"
 #include "base/LoginState.h"
@@ -13,6 +14,8 @@
 
 #include <QApplication>
 #include <QFileInfo>
+
+#include <memory>
 
 namespace {
 
@@ -69,13 +72,13 @@ int main(int argc, char *argv[])
     guard.listen();
     QObject::connect(&guard, &InstanceGuard::showRequested, &app, &bringToFront);
 
-    TFrmSplash splash;
-    splash.show();
+    auto splash = std::make_unique<TFrmSplash>();
+    splash->show();
     app.processEvents();
 
     const DbCreate::Outcome created = DbCreate::run(QDate::currentDate());
     if (!created.ok) {
-        splash.hide();
+        splash->hide();
         if (!created.message.isEmpty())
             prompter.error(created.message);
         return 1;
@@ -84,15 +87,18 @@ int main(int argc, char *argv[])
     QApplication::setApplicationDisplayName(QStringLiteral("Fitmora+"));
     TDm dm;
     if (!dm.open(created.dataFolder)) {
-        splash.hide();
+        splash->hide();
         prompter.error(dm.lastError());
         return 1;
     }
 
     TFrmMain main(dm, prompter);
-    splash.finish(&main);
+    // hidden and freed before the login: waiting for the main window, not yet shown, would
+    // hold the login back
+    splash.reset();
     {
         TFrmLogIn login(dm, prompter);
+        MarkWhenShown(&login, "login");
         login.exec();
     }
     main.show();

@@ -320,5 +320,6 @@ BENCHMARK(BM_AdmissionRaw)->Unit(benchmark::kMicrosecond)->Iterations(kMembers);
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    setTarget("BM_Admission", {1.5, 0});
     return runWithRatios(argc, argv);
 }

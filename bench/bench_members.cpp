@@ -183,5 +183,11 @@ BENCHMARK(BM_MoveThroughMembers)->Unit(benchmark::kMillisecond)->Iterations(1000
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    // what the desk waits for: a window or a search at once, a key press within a frame or
+    // two, the yearly birthday run within a second
+    setTarget("BM_OpenMemberWindow", {0, 100});
+    setTarget("BM_NameSearch", {0, 100});
+    setTarget("BM_MoveThroughMembers", {0, 50});
+    setTarget("BM_BirthdayRecompute", {0, 1000});
     return runWithRatios(argc, argv);
 }

@@ -1,7 +1,7 @@
 // Every report of the catalogue opened over one year of a busy club's data folder, each next
-// to raw SQLite running the same statement with the same bound values and reading every
-// column of every row. The daily takings (601) build their work table first: its baseline
-// runs the nine grouped statements, refills the work table and reads it back, all raw.
+// to raw SQLite running the statement the report sends with the same bound values and
+// reading every column of every row. The daily takings (601) build their work table first: its
+// baseline runs the nine grouped statements, refills the work table and reads it back, all raw.
 #include "BenchData.h"
 
 #include "data/uDm.h"
@@ -129,7 +129,8 @@ void BM_ReportRaw(benchmark::State &state, int code)
 {
     setUp();
     setPeriod(code);
-    const ReportStatement st = g_cat->analyzeStatement(code);
+    // the statement the report sends, which for 402 is not its own text (same rows)
+    const ReportStatement st = g_cat->sentStatement(code);
     long long rows = 0;
     for (auto _ : state) {
         // the statement is prepared on every run, as the store prepares it on every opening
@@ -187,15 +188,17 @@ int main(int argc, char **argv)
         const std::string name = "BM_Report" + std::to_string(r.code);
         benchmark::RegisterBenchmark(name.c_str(), BM_Report, r.code)
             ->Unit(benchmark::kMillisecond)
-            ->MinTime(0.5);
+            ->MinTime(0.2);
         if (r.code == 601)
             benchmark::RegisterBenchmark((name + "Raw").c_str(), BM_Report601Raw)
                 ->Unit(benchmark::kMillisecond)
-                ->MinTime(0.5);
+                ->MinTime(0.2);
         else
             benchmark::RegisterBenchmark((name + "Raw").c_str(), BM_ReportRaw, r.code)
                 ->Unit(benchmark::kMillisecond)
-                ->MinTime(0.5);
+                ->MinTime(0.2);
+        // every report opens well within a second; the visit reports over a year in half
+        setTarget(name, {0, r.code == 401 || r.code == 402 ? 500.0 : 1000.0});
     }
     const int rc = runWithRatios(argc, argv);
     delete g_cat;

@@ -3,6 +3,7 @@
 // current member with its five detail tables following, and appending one visit.
 #include "BenchData.h"
 
+#include "data/SqlText.h"
 #include "data/uDm.h"
 
 #include <QCoreApplication>
@@ -83,28 +84,40 @@ void BM_OpenDataModule(benchmark::State &state)
     state.counters["rss_MB"] = rss;
 }
 
-// The same statements: every table's keys in its order, the first row of each, and the
-// current member's detail rows.
+// The same statements: every table's columns (the objects learn their fields from the
+// store), its keys in its order, the first row of each, and the current member's detail rows.
 void BM_OpenDataModuleRaw(benchmark::State &state)
 {
     useProgramFolder();
     TDm model;
     model.open(dataFolder());
-    std::vector<std::pair<std::string, std::string>> statements;
+    struct TableStatements
+    {
+        std::string columns, keys, row;
+    };
+    std::vector<TableStatements> statements;
     for (TTable *t : model.tables())
-        statements.emplace_back(utf8(t->keySql()), utf8(t->rowSql()));
+        statements.push_back({"PRAGMA table_info(" + utf8(quoteIdent(t->tableName())) + ")",
+                              utf8(t->keySql()), utf8(t->rowSql())});
     const std::string firstGono = utf8(model.DbGomast->text(QStringLiteral("Gono")));
+    sqlite3_close(openRaw()); // learns how the program opens its connection, untimed
     for (auto _ : state) {
         sqlite3 *db = openRaw();
         for (size_t i = 0; i < statements.size(); ++i) {
-            Raw keys(db, statements[i].first.c_str());
+            {
+                Raw columns(db, statements[i].columns.c_str());
+                while (columns.step() == SQLITE_ROW)
+                    for (int c = 0; c < 6; ++c)
+                        benchmark::DoNotOptimize(sqlite3_column_text(columns.s, c));
+            }
+            Raw keys(db, statements[i].keys.c_str());
             if (sqlite3_bind_parameter_count(keys.s) > 0)
                 keys.bind(1, firstGono);
             std::vector<long long> ids;
             while (keys.step() == SQLITE_ROW)
                 ids.push_back(sqlite3_column_int64(keys.s, 0));
             if (!ids.empty()) {
-                Raw row(db, statements[i].second.c_str());
+                Raw row(db, statements[i].row.c_str());
                 row.bind(1, ids.front());
                 RawFollow::readRow(row);
             }
@@ -249,5 +262,9 @@ BENCHMARK(BM_AppendVisitRaw)->Unit(benchmark::kMicrosecond)->Iterations(300);
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    // our layers over the store stay within half again the raw statements' time
+    for (const char *name :
+         {"BM_OpenDataModule", "BM_LocateMember", "BM_MoveMember", "BM_AppendVisit"})
+        setTarget(name, {1.5, 0});
     return runWithRatios(argc, argv);
 }

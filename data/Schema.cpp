@@ -126,7 +126,11 @@ QList<TableDef> build()
          A("imgpath", 255, "", H),
          F("Memo", T::Memo, 0, "메모", H)},
         pk(),
-        {idx("IName", {asc("Name")}), idx("IGono", {asc("Gono")})}};
+        // The visits of a period show the member's mobile number, looked up by number in an
+        // index that holds it, without reading the member's row. Members sharing a number
+        // stay in row order, as in IGono, whichever of the two a lookup uses.
+        {idx("IName", {asc("Name")}), idx("IGono", {asc("Gono")}),
+         idx("IGono_HandPhone", {asc("Gono"), asc("No"), asc("HandPhone")})}};
     t << codeTable("Gubun", "GubunCode", A("Gubun", 20, "구 분"), "IGubunCode", "코드");
     t << TableDef{"Inout",
                   {Id(), A("Gjong", 20, "구분"), A("GDate", 10, "월일"), A("GMonth", 10, "", H),
@@ -246,7 +250,10 @@ QList<TableDef> build()
                    A("InDate", 10, "방문일"), A("InMonth", 10, "", H), A("InTime", 10, "방문시간"),
                    A("InWeek", 10, "요일")},
                   pk(),
-                  {idx("IGono_InDate", {asc("Gono"), desc("InDate")})}};
+                  // the visits of a period (the visit reports, the bulk deletion) are read by
+                  // their date; a club appends visits as they come, so that read is sequential
+                  {idx("IGono_InDate", {asc("Gono"), desc("InDate")}),
+                   idx("IInDate", {asc("InDate")})}};
     t << codeTable("Week", "WeekCode", A("Week", 20, "요 일"), "IWeekCode", "코드");
     // The password column holds a salted slow hash, far longer than the 20 characters
     // the old scrambled text needed.

@@ -134,6 +134,15 @@ QString baseText(int code)
     }
 }
 
+// 402 as it is sent: the grouped statement over the visits' sums per member number. The
+// outer grouping keeps the rows and their order: members who share a number and all of
+// whose shown fields are equal still make one row holding the sum of both joins.
+const QString visitCountsBySums = QStringLiteral(
+    "SELECT V.gono, G.Name,G.Tel1, G.HandPhone, G.Jancount, Sum(V.Su) as Su FROM (SELECT Gono, "
+    "Sum(InCount) as Su FROM Visit WHERE (InDate >= :sDate) AND ( InDate <= :eDate) GROUP BY "
+    "Gono) V, gomast G WHERE (V.gono = G.gono) GROUP BY V.gono, G.Name, G.Tel1, G.HandPhone, "
+    "G.Jancount");
+
 const QString memberSendColumns = QStringLiteral(
     "Select Gono, Name, Post1, Post2, Juso11, Juso12, Juso21, Juso22, Tel1, HandPhone, Email, "
     "ybirthday, Enddate, Dmto from  Gomast WHERE ");
@@ -331,6 +340,14 @@ ReportStatement ReportCatalogue::analyzeStatement(int code) const
     return st;
 }
 
+ReportStatement ReportCatalogue::sentStatement(int code) const
+{
+    ReportStatement st = analyzeStatement(code);
+    if (code == 402 && st.error.isEmpty())
+        st.lines = QStringList{visitCountsBySums};
+    return st;
+}
+
 ReportStatement ReportCatalogue::sendListStatement(int code) const
 {
     ReportStatement st;
@@ -360,7 +377,7 @@ bool ReportCatalogue::OpenAnalyze(int code)
     q->clearParams();
     if (code == 601 && !buildDailyTakings())
         return false;
-    const ReportStatement st = analyzeStatement(code);
+    const ReportStatement st = sentStatement(code);
     if (!st.error.isEmpty()) {
         m_error = st.error;
         return false;

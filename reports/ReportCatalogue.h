@@ -85,6 +85,11 @@ public:
 
     // The statements themselves, for the benchmark and for tests of the texts.
     ReportStatement analyzeStatement(int code) const;
+    // What OpenAnalyze sends to the store: the report's statement, or one that gives the same
+    // rows in the same order with less work. The visit counts (402) sum each member number's
+    // visits of the period first and join the members to those sums, instead of joining every
+    // visit to its member.
+    ReportStatement sentStatement(int code) const;
     ReportStatement sendListStatement(int code) const;
     // the nine grouped statements of the daily takings, in order
     static QStringList dailyTakingsStatements();

@@ -127,6 +127,7 @@ private slots:
         // spot checks of the layout the rest of the program relies on
         const QMap<QString, QString> visit = indexes(db, "Visit");
         QCOMPARE(visit.value("Visit_IGono_InDate"), QStringLiteral("Gono,InDate DESC"));
+        QCOMPARE(visit.value("Visit_IInDate"), QStringLiteral("InDate"));
         QCOMPARE(indexes(db, "RacaUsed").value("RacaUsed_IGono_GDate"),
                  QStringLiteral("Gono,GDate"));
         QCOMPARE(indexes(db, "Account").value("Account_iGDate"), QStringLiteral("GDate,Num"));
@@ -224,8 +225,17 @@ private slots:
         QVERIFY(db.tableExists("Zipcode"));
     }
 
+    // Missing indexes are made at the next start without touching the rows: every index of
+    // Visit gone, or only the visits' date index, which a folder of the previous version lacks.
+    void missingIndexRebuilt_data()
+    {
+        QTest::addColumn<QStringList>("dropped");
+        QTest::newRow("every index") << QStringList{"Visit_IGono_InDate", "Visit_IInDate"};
+        QTest::newRow("the date index of an older folder") << QStringList{"Visit_IInDate"};
+    }
     void missingIndexRebuilt()
     {
+        QFETCH(QStringList, dropped);
         TestEnv env;
         QVERIFY(env.createData());
         {
@@ -235,14 +245,16 @@ private slots:
                 db.exec(QStringLiteral("INSERT INTO Visit (Gono, InDate) VALUES ('0000%1', "
                                        "'2024-01-0%1')")
                             .arg(i + 1));
-            QVERIFY(db.exec("DROP INDEX Visit_IGono_InDate"));
-            QVERIFY(indexes(db, "Visit").isEmpty());
+            for (const QString &name : dropped)
+                QVERIFY(db.exec("DROP INDEX " + name));
+            QCOMPARE(indexes(db, "Visit").size(), 2 - dropped.size());
         }
         QVERIFY(env.createData());
         TDatabase db;
         QVERIFY(db.open(env.dataFolder()));
         QCOMPARE(indexes(db, "Visit").value("Visit_IGono_InDate"),
                  QStringLiteral("Gono,InDate DESC"));
+        QCOMPARE(indexes(db, "Visit").value("Visit_IInDate"), QStringLiteral("InDate"));
         QSqlQuery q(db.db());
         QVERIFY(q.exec("SELECT COUNT(*) FROM Visit") && q.next());
         QCOMPARE(q.value(0).toInt(), 3);

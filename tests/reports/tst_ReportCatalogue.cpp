@@ -5,6 +5,7 @@
 #include "reports/ReportCatalogue.h"
 #include "reports/TMyCollection.h"
 
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTest>
 
@@ -61,6 +62,66 @@ private:
                     out.insert(result().fields().at(c).name, row.at(c).toDouble());
         }
         return out;
+    }
+
+    // every row of a statement as the store gives it, with its column names first
+    QList<QVariantList> rowsOf(const ReportStatement &st)
+    {
+        TQuery q(dm().Database);
+        q.sql() = st.lines;
+        for (auto it = st.params.cbegin(); it != st.params.cend(); ++it)
+            q.setParam(it.key(), it.value());
+        QList<QVariantList> rows;
+        if (!q.open()) {
+            rows.append({QStringLiteral("error"), q.lastError()});
+            return rows;
+        }
+        QVariantList names;
+        for (const TFieldInfo &f : q.fields())
+            names << f.name;
+        rows.append(names);
+        for (int r = 0; r < q.recordCount(); ++r) {
+            const QVector<QVariant> row = q.rowValues(r);
+            rows.append(QVariantList(row.cbegin(), row.cend()));
+        }
+        return rows;
+    }
+
+    // More visitors for the visit reports, where a shortcut could go wrong: members who share
+    // a number with the same or other details (numbers are not unique in the store), a visit
+    // whose member is gone, a visit typed in later for an earlier day, a number typed in
+    // another case, several visits on one day, the period's first and last day.
+    void addVisitors()
+    {
+        QSqlQuery q(dm().Database.db());
+        const QStringList members = {
+            "('00005', '정다은', '02-555-0005', '010-5555-0005', 3)",
+            "('00005', '정다은', '02-555-0005', '010-5555-0005', 3)",
+            "('00006', '최민', '', '010-9999-0006', 0)",
+            "('00006', '최민호', '', '010-1111-0006', 0)",
+            "('A100', '강카드', '', '010-7777-0100', 1)",
+        };
+        for (const QString &m : members)
+            QVERIFY2(
+                q.exec("INSERT INTO Gomast (Gono, Name, Tel1, HandPhone, Jancount) VALUES " + m),
+                qPrintable(q.lastError().text()));
+        const QStringList visits = {
+            "('00005', '정다은', 1, '2024-05-03', '10:00:00')",
+            "('00006', '최민', 1, '2024-05-01', '06:00:00')",
+            "('00002', '김철수', 1, '2024-05-05', '07:00:00')",
+            "('a100', '강카드', 1, '2024-05-05', '08:00:00')",
+            "('00006', '최민', 1, '2024-05-05', '09:00:00')",
+            "('00099', '탈퇴자', 1, '2024-05-04', '10:00:00')",
+            "('00005', '정다은', 1, '2024-05-08', '11:00:00')",
+            "('A100', '강카드', 1, '2024-05-09', '12:00:00')",
+            "('a100', '강카드', 1, '2024-05-09', '19:00:00')",
+            "('00006', '최민호', 1, '2024-05-31', '22:00:00')",
+            "('00006', '최민호', 1, '2024-06-01', '06:00:00')",
+            "('00001', '홍길동', 1, '2024-05-01', '06:30:00')", // typed in later
+        };
+        for (const QString &v : visits)
+            QVERIFY2(q.exec("INSERT INTO Visit (Gono, Name, Incount, InDate, InTime) VALUES " + v),
+                     qPrintable(q.lastError().text()));
     }
 
     // a store of the test's own, with or without the club
@@ -141,8 +202,9 @@ private slots:
         QTest::newRow("304 sales per day")
             << 304 << 0 << "Gdate" << QStringList{"2024-05-02", "2024-05-03", "2024-05-04"};
         QTest::newRow("305 sales per month") << 305 << 0 << "Gmonth" << QStringList{"2024-05"};
+        // the period's visits are read by their date
         QTest::newRow("401 visits")
-            << 401 << 0 << "InDate" << QStringList{"2024-05-07", "2024-05-02", "2024-05-06"};
+            << 401 << 0 << "InDate" << QStringList{"2024-05-02", "2024-05-06", "2024-05-07"};
         QTest::newRow("402 visit counts") << 402 << 0 << "Gono" << QStringList{"00001", "00002"};
         QTest::newRow("501 lockers") << 501 << 0 << "RacaNo" << QStringList{"1", "2"};
         QTest::newRow("502 locker rentals") << 502 << 0 << "Gono" << QStringList{"00001"};
@@ -165,6 +227,110 @@ private slots:
         for (const TFieldInfo &f : result().fields())
             if (f.type == Schema::FieldType::Number)
                 QCOMPARE(f.displayFormat, QStringLiteral(",0.;-,0."));
+    }
+
+    // What OpenAnalyze sends for the visit reports gives the rows of the report's own
+    // statement, row for row and in the same order (402 sums each number's visits before it
+    // joins the members).
+    void visitReportsGiveTheirStatementsRows_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QString>("end");
+        QTest::addColumn<QString>("condition"); // "field=value", on 401
+        QTest::addColumn<QString>("sort");      // "field ORDER", on 401
+        QTest::addColumn<int>("rows");
+        QTest::newRow("401 the month") << 401 << "2024-05-01"
+                                       << "2024-05-31"
+                                       << ""
+                                       << "" << 18;
+        QTest::newRow("401 one day") << 401 << "2024-05-05"
+                                     << "2024-05-05"
+                                     << ""
+                                     << "" << 4;
+        QTest::newRow("401 one number") << 401 << "2024-05-01"
+                                        << "2024-05-31"
+                                        << "Gono=00006"
+                                        << "" << 6;
+        QTest::newRow("401 by name") << 401 << "2024-05-01"
+                                     << "2024-05-31"
+                                     << ""
+                                     << "Name DESC" << 18;
+        QTest::newRow("402 the month") << 402 << "2024-05-01"
+                                       << "2024-05-31"
+                                       << ""
+                                       << "" << 6;
+        QTest::newRow("402 one day") << 402 << "2024-05-05"
+                                     << "2024-05-05"
+                                     << ""
+                                     << "" << 4;
+        QTest::newRow("402 every year") << 402 << "2000-01-01"
+                                        << "2099-12-31"
+                                        << ""
+                                        << "" << 7;
+        QTest::newRow("402 reversed") << 402 << "2024-05-31"
+                                      << "2024-05-01"
+                                      << ""
+                                      << "" << 0;
+    }
+    void visitReportsGiveTheirStatementsRows()
+    {
+        QFETCH(int, code);
+        QFETCH(QString, start);
+        QFETCH(QString, end);
+        QFETCH(QString, condition);
+        QFETCH(QString, sort);
+        QFETCH(int, rows);
+        fresh(true);
+        addVisitors();
+        QVERIFY2(open(code, start, end), qPrintable(m_cat->lastError()));
+        if (!condition.isEmpty()) {
+            const QStringList c = condition.split('=');
+            addCondition(c.at(0), ConditionKind::Text, c.at(1), c.at(1));
+        }
+        if (!sort.isEmpty()) {
+            m_cat->SortFieldName = sort.section(' ', 0, 0);
+            m_cat->SortOrder = sort.section(' ', 1, 1);
+        }
+        QVERIFY2(m_cat->OpenAnalyze(code), qPrintable(m_cat->lastError()));
+
+        const QList<QVariantList> own = rowsOf(m_cat->analyzeStatement(code));
+        QCOMPARE(own.size(), rows + 1);
+        QCOMPARE(rowsOf(m_cat->sentStatement(code)), own);
+        QVariantList names;
+        for (const TFieldInfo &f : result().fields())
+            names << f.name;
+        QCOMPARE(names, own.first());
+        QCOMPARE(result().recordCount(), rows);
+        for (int r = 0; r < rows; ++r) {
+            const QVector<QVariant> row = result().rowValues(r);
+            QCOMPARE(QVariantList(row.cbegin(), row.cend()), own.at(r + 1));
+        }
+    }
+
+    // The visits of the period are read by their date and the member's mobile number from an
+    // index, however long the history: what keeps 401 and 402 quick on a busy club's years.
+    void visitReportsReadThePeriodByDate()
+    {
+        for (int code : {401, 402}) {
+            m_cat->PeriodStart = "2024-05-01";
+            m_cat->PeriodEnd = "2024-05-31";
+            const ReportStatement st = m_cat->sentStatement(code);
+            QSqlQuery q(dm().Database.db());
+            QVERIFY(q.prepare("EXPLAIN QUERY PLAN " + st.text()));
+            for (auto it = st.params.cbegin(); it != st.params.cend(); ++it)
+                q.bindValue(':' + it.key(), it.value());
+            QVERIFY2(q.exec(), qPrintable(q.lastError().text()));
+            QStringList plan;
+            while (q.next())
+                plan << q.value(3).toString();
+            const QString text = plan.join('\n');
+            QVERIFY2(text.contains("USING INDEX Visit_IInDate"), qPrintable(text));
+            // not every member with its visits, not every visit
+            QVERIFY2(!text.contains("SCAN G") && !text.contains("SCAN Visit"), qPrintable(text));
+            if (code == 401)
+                QVERIFY2(text.contains("COVERING INDEX Gomast_IGono_HandPhone"), qPrintable(text));
+        }
     }
 
     void sumsAndValues()
