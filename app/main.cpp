@@ -1,4 +1,5 @@
 // Fitmora+: membership management for fitness clubs.
+#include "app/SendCommands.h"
 #include "app/uMain.h"
 #include "app/uSplash.h"
 #include "base/LoginState.h"
@@ -33,6 +34,7 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("Fitmora+"));
     QApplication::setApplicationVersion(QStringLiteral(FIT_VERSION_TEXT));
     WidgetPrompter prompter;
+    InstallReportSendCommands(prompter);
 
     TFrmSplash splash;
     splash.show();
