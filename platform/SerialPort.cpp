@@ -42,7 +42,9 @@ QtSerialPort::QtSerialPort(QObject *parent)
 {
     connect(m_port.get(), &QSerialPort::readyRead, this,
             [this] { emit received(m_port->readAll()); });
-    connect(m_port.get(), &QSerialPort::errorOccurred, this, &QtSerialPort::portError);
+    // handled after the port has finished the read that failed, not inside it
+    connect(m_port.get(), &QSerialPort::errorOccurred, this, &QtSerialPort::portError,
+            Qt::QueuedConnection);
 }
 
 QtSerialPort::~QtSerialPort()
@@ -59,12 +61,7 @@ bool QtSerialPort::open(const QString &device, const SerialLine &wanted)
     }
     m_device = device;
     m_error.clear();
-    m_port->setPortName(device);
-    m_port->setBaudRate(wanted.baud);
-    m_port->setDataBits(dataBitsOf(wanted.dataBits));
-    m_port->setParity(parityOf(wanted.parity));
-    m_port->setStopBits(wanted.stopBits == 2 ? QSerialPort::TwoStop : QSerialPort::OneStop);
-    m_port->setFlowControl(QSerialPort::NoFlowControl);
+    apply(wanted);
     if (!m_port->open(QIODevice::ReadWrite)) {
         m_error = m_port->errorString();
         return false;
@@ -72,6 +69,16 @@ bool QtSerialPort::open(const QString &device, const SerialLine &wanted)
     // a reader that sent while nobody listened starts with a clean line
     m_port->clear(QSerialPort::Input);
     return true;
+}
+
+void QtSerialPort::apply(const SerialLine &wanted)
+{
+    m_port->setPortName(m_device);
+    m_port->setBaudRate(wanted.baud);
+    m_port->setDataBits(dataBitsOf(wanted.dataBits));
+    m_port->setParity(parityOf(wanted.parity));
+    m_port->setStopBits(wanted.stopBits == 2 ? QSerialPort::TwoStop : QSerialPort::OneStop);
+    m_port->setFlowControl(QSerialPort::NoFlowControl);
 }
 
 void QtSerialPort::close()
@@ -108,15 +115,22 @@ SerialLine QtSerialPort::line() const
 void QtSerialPort::portError()
 {
     const QSerialPort::SerialPortError error = m_port->error();
-    if (error == QSerialPort::NoError || !m_port->isOpen())
+    if (!m_port->isOpen())
+        return; // a failed open() says so itself
+    if (error != QSerialPort::ResourceError && error != QSerialPort::ReadError &&
+        error != QSerialPort::PermissionError && error != QSerialPort::DeviceNotFoundError)
         return;
-    // an unplugged device keeps reporting: the port is given up until it is opened again
-    if (error == QSerialPort::ResourceError || error == QSerialPort::PermissionError ||
-        error == QSerialPort::DeviceNotFoundError) {
-        m_error = m_port->errorString();
-        m_port->close();
-        emit lost(m_error);
-    }
+    // A device that is gone (a USB reader unplugged, the far end of a line hung up) keeps
+    // failing every read: the port is closed, and opened once more at once in case the fault
+    // was passing. When that fails too, the port is given up until it is opened again.
+    const QString message = m_port->errorString();
+    m_port->close();
+    m_port->clearError();
+    m_port->setPortName(m_device);
+    if (m_port->open(QIODevice::ReadWrite))
+        return;
+    m_error = message;
+    emit lost(message);
 }
 
 bool ScriptedSerialPort::open(const QString &device, const SerialLine &line)

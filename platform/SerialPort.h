@@ -66,6 +66,7 @@ public:
     QSerialPort *port() const { return m_port.get(); }
 
 private:
+    void apply(const SerialLine &line);
     void portError();
 
     std::unique_ptr<QSerialPort> m_port;

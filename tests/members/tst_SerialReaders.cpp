@@ -159,7 +159,9 @@ class tst_SerialReaders : public QObject
 private slots:
     void initTestCase()
     {
-        if (QProcess::execute(QStringLiteral("socat"), {QStringLiteral("-V")}) != 0)
+        QProcess socat;
+        socat.start(QStringLiteral("socat"), {QStringLiteral("-V")});
+        if (!socat.waitForFinished(10000) || socat.exitCode() != 0)
             QFAIL("socat is needed for the serial port tests (tools/setup.sh test)");
     }
 
