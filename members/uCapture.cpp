@@ -69,7 +69,10 @@ void StillFrame::paintEvent(QPaintEvent *)
         painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
         painter.setPen(QPen(Qt::white, 1, Qt::DotLine));
         painter.setBrush(Qt::NoBrush);
-        painter.drawRect(QRect(m_first, m_second).normalized().adjusted(0, 0, -1, -1));
+        const int left = qMin(m_first.x(), m_second.x());
+        const int top = qMin(m_first.y(), m_second.y());
+        painter.drawRect(left, top, qAbs(m_second.x() - m_first.x()),
+                         qAbs(m_second.y() - m_first.y()));
     }
 }
 
@@ -99,9 +102,10 @@ void StillFrame::mouseReleaseEvent(QMouseEvent *event)
         return;
     m_pressed = false;
     if (m_selected) {
-        const QRect r = QRect(m_first, m_second).normalized();
-        m_first = r.topLeft();
-        m_second = r.bottomRight();
+        const QPoint a = m_first;
+        const QPoint b = m_second;
+        m_first = QPoint(qMin(a.x(), b.x()), qMin(a.y(), b.y()));
+        m_second = QPoint(qMax(a.x(), b.x()), qMax(a.y(), b.y()));
     }
     update();
     emit selectionDone(selectionSize());
