@@ -880,7 +880,7 @@ void TFrmCustomer::showDeviceStatus()
         return;
     }
     m_status->showMessage(lines.join(QStringLiteral("  /  ")) +
-                          QStringLiteral(" - 회원번호는 키보드로 입력할 수 있습니다."));
+                          QStringLiteral(" - 찾기(SPACE)와 방문(ENTER)으로 계속할 수 있습니다."));
 }
 
 void TFrmCustomer::closeDevices()

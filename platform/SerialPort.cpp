@@ -3,7 +3,9 @@
 #include "base/AppPaths.h"
 #include "base/IniFile.h"
 
+#include <QFile>
 #include <QSerialPort>
+#include <QTimer>
 
 namespace {
 
@@ -34,12 +36,46 @@ QSerialPort::Parity parityOf(SerialLine::Parity p)
     return QSerialPort::NoParity;
 }
 
+// The port's failure in words, with the system's own text after it.
+QString failureText(const QSerialPort &port)
+{
+    QString what;
+    switch (port.error()) {
+    case QSerialPort::DeviceNotFoundError:
+        what = QStringLiteral("장치가 없습니다");
+        break;
+    case QSerialPort::PermissionError:
+        what = QStringLiteral("사용 권한이 없거나 다른 프로그램이 사용 중입니다");
+        break;
+    case QSerialPort::ResourceError:
+    case QSerialPort::ReadError:
+        // what the system says after a failed read is often left over from something else
+        return QStringLiteral("장치가 분리되었습니다");
+    default:
+        what = QStringLiteral("장치를 사용할 수 없습니다");
+        break;
+    }
+    const QString system = port.errorString();
+    return system.isEmpty() ? what : what + QStringLiteral(" (") + system + QLatin1Char(')');
+}
+
+// how often an open port checks that its device is still there
+constexpr int kWatchMs = 1000;
+
 } // namespace
 
 QtSerialPort::QtSerialPort(QObject *parent)
     : SerialPort(parent)
     , m_port(std::make_unique<QSerialPort>())
+    , m_watch(std::make_unique<QTimer>())
 {
+    // A device that goes away does not always make its reads fail: a line whose far end hung
+    // up only reads nothing, again and again. Its device file is gone, though.
+    m_watch->setInterval(kWatchMs);
+    connect(m_watch.get(), &QTimer::timeout, this, [this] {
+        if (m_port->isOpen() && !QFile::exists(m_device))
+            giveUp(QStringLiteral("장치가 분리되었습니다"));
+    });
     connect(m_port.get(), &QSerialPort::readyRead, this,
             [this] { emit received(m_port->readAll()); });
     // handled after the port has finished the read that failed, not inside it
@@ -63,11 +99,12 @@ bool QtSerialPort::open(const QString &device, const SerialLine &wanted)
     m_error.clear();
     apply(wanted);
     if (!m_port->open(QIODevice::ReadWrite)) {
-        m_error = m_port->errorString();
+        m_error = failureText(*m_port);
         return false;
     }
     // a reader that sent while nobody listened starts with a clean line
     m_port->clear(QSerialPort::Input);
+    m_watch->start();
     return true;
 }
 
@@ -83,6 +120,7 @@ void QtSerialPort::apply(const SerialLine &wanted)
 
 void QtSerialPort::close()
 {
+    m_watch->stop();
     if (m_port->isOpen())
         m_port->close();
 }
@@ -120,15 +158,21 @@ void QtSerialPort::portError()
     if (error != QSerialPort::ResourceError && error != QSerialPort::ReadError &&
         error != QSerialPort::PermissionError && error != QSerialPort::DeviceNotFoundError)
         return;
-    // A device that is gone (a USB reader unplugged, the far end of a line hung up) keeps
-    // failing every read: the port is closed, and opened once more at once in case the fault
-    // was passing. When that fails too, the port is given up until it is opened again.
-    const QString message = m_port->errorString();
+    // A device that is gone (a USB reader unplugged) fails every read: the port is closed, and
+    // opened once more at once in case the fault was passing. When that fails too, the port
+    // is given up until it is opened again.
+    const QString message = failureText(*m_port);
     m_port->close();
     m_port->clearError();
     m_port->setPortName(m_device);
     if (m_port->open(QIODevice::ReadWrite))
         return;
+    giveUp(message);
+}
+
+void QtSerialPort::giveUp(const QString &message)
+{
+    close();
     m_error = message;
     emit lost(message);
 }

@@ -9,6 +9,7 @@
 #include <memory>
 
 class QSerialPort;
+class QTimer;
 
 // How the bytes of a serial line are framed.
 struct SerialLine
@@ -68,8 +69,10 @@ public:
 private:
     void apply(const SerialLine &line);
     void portError();
+    void giveUp(const QString &message);
 
     std::unique_ptr<QSerialPort> m_port;
+    std::unique_ptr<QTimer> m_watch;
     QString m_device;
     QString m_error;
 };

@@ -455,6 +455,75 @@ private slots:
         other.close();
     }
 
+    // Which devices are opened, by the club's settings.
+    void whichPortsOpen_data()
+    {
+        QTest::addColumn<QString>("reader");
+        QTest::addColumn<QString>("port");
+        QTest::addColumn<QString>("printer");
+        QTest::addColumn<QString>("port2");
+        QTest::addColumn<QStringList>("opened");
+        QTest::newRow("serial reader") << "JST1320"
+                                       << "COM5"
+                                       << "NONE"
+                                       << "COM6" << QStringList{"open /dev/ttyUSB0"};
+        QTest::newRow("keyboard reader") << "KBWedge"
+                                         << "COM5"
+                                         << "NONE"
+                                         << "NONE" << QStringList{};
+        QTest::newRow("no reader") << "NONE"
+                                   << "COM1"
+                                   << "NONE"
+                                   << "NONE" << QStringList{};
+        QTest::newRow("unknown reader") << "XYZ"
+                                        << "COM1"
+                                        << "NONE"
+                                        << "NONE" << QStringList{};
+        QTest::newRow("no port") << "ZEBRA"
+                                 << "NONE"
+                                 << "NONE"
+                                 << "NONE" << QStringList{};
+        QTest::newRow("port out of range") << "ZEBRA"
+                                           << "COM9"
+                                           << "NONE"
+                                           << "NONE" << QStringList{};
+        QTest::newRow("caller ID") << "KBWedge"
+                                   << "NONE"
+                                   << "SEEID"
+                                   << "COM2" << QStringList{"open /dev/ttyS1"};
+        QTest::newRow("receipt printer, not caller ID") << "KBWedge"
+                                                        << "NONE"
+                                                        << "SRP-350"
+                                                        << "COM2" << QStringList{};
+        QTest::newRow("both") << "KT2220"
+                              << "COM1"
+                              << "SEEID"
+                              << "COM2" << QStringList{"open /dev/ttyS0", "open /dev/ttyS1"};
+    }
+    void whichPortsOpen()
+    {
+        QFETCH(QString, reader);
+        QFETCH(QString, port);
+        QFETCH(QString, printer);
+        QFETCH(QString, port2);
+        Desk d(Devices{reader, port, printer, port2});
+        QList<ScriptedSerialPort *> ports; // owned by the window
+        d.win = std::make_unique<TFrmCustomer>(*d.dm, d.prompter);
+        d.win->setSerialPortFactory([&] {
+            auto port = std::make_unique<ScriptedSerialPort>();
+            ports << port.get();
+            return port;
+        });
+        d.win->show();
+        QStringList opened;
+        for (ScriptedSerialPort *p : ports)
+            opened += p->calls;
+        QTEST(opened, "opened");
+        d.win->close();
+        for (ScriptedSerialPort *p : ports)
+            QVERIFY(!p->isOpen());
+    }
+
     void portNames_data()
     {
         QTest::addColumn<QString>("name");
