@@ -61,7 +61,9 @@ QPoint StillFrame::clamped(const QPoint &p) const
 void StillFrame::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), palette().color(QPalette::Window));
+    // an empty frame shows as a dark panel, as the live picture does
+    painter.fillRect(rect(),
+                     m_image.isNull() ? QColor(Qt::darkGray) : palette().color(QPalette::Window));
     if (!m_image.isNull())
         painter.drawImage(0, 0, m_image);
     if (m_selected) {

@@ -7,6 +7,7 @@
 
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QScreen>
 
 using namespace MailLabels;
 
@@ -58,6 +59,9 @@ void TFrmLabelPrint::btnPrintClick()
     QPrinter printer(QPrinter::HighResolution);
     QPrintPreviewDialog preview(&printer, this);
     preview.setWindowTitle(windowTitle());
+    // a sheet of labels is read at a size near the paper's
+    if (const QScreen *s = screen())
+        preview.resize(s->availableGeometry().size() * 0.85);
     bool failed = false;
     connect(&preview, &QPrintPreviewDialog::paintRequested, this, [this, &failed](QPrinter *p) {
         PaperPrinter paper(p);
