@@ -68,7 +68,7 @@ void TFrmDamdangInput::JunoChange(const QString &text)
 void TFrmDamdangInput::JunoExit()
 {
     // a number that fails the check (a stored masked one among them) changes nothing
-    const ResidentNumber::Derived d = ResidentNumber::derive(m_ui->edJuno->text(), m_today.year());
+    const ResidentNumber::Derived d = ResidentNumber::derive(m_ui->edJuno->text(), m_today);
     if (!d.valid)
         return;
     m_ui->edBirthDay->setText(d.birthDay);

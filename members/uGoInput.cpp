@@ -221,7 +221,7 @@ void TFrmGoInput::JunoChange(const QString &text)
 
 void TFrmGoInput::JunoExit()
 {
-    const ResidentNumber::Derived d = ResidentNumber::derive(m_ui->edJuno->text(), m_today.year());
+    const ResidentNumber::Derived d = ResidentNumber::derive(m_ui->edJuno->text(), m_today);
     if (!d.valid)
         return;
     m_ui->cbSex->setCurrentIndex(m_ui->cbSex->findText(d.sex));
