@@ -71,7 +71,7 @@ bool PaperPrinter::begin(const PrintPage &page)
         }
     }
     // Positions count from the paper's corner, not from the printable area. Set after the
-    // layout, which brings a mode of its own: set before, margins would move every position.
+    // layout, which would otherwise put the origin back at the margins.
     m_printer->setFullPage(true);
     m_painter = std::make_unique<QPainter>();
     if (!m_painter->begin(m_printer)) {
