@@ -1,4 +1,5 @@
 // Fitmora+: membership management for fitness clubs.
+#include "app/SendCommands.h"
 #include "app/StartupMark.h"
 #include "app/uMain.h"
 #include "app/uSplash.h"
@@ -59,6 +60,7 @@ int main(int argc, char *argv[])
     // the standard file, print and message boxes speak Korean like the rest of the program
     LoadQtKorean(app);
     WidgetPrompter prompter;
+    InstallReportSendCommands(prompter);
 
     // One copy per user session. A second one brings the running copy to the front and
     // says so, instead of ending without a word.

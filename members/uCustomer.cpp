@@ -9,12 +9,16 @@
 #include "base/SaleInfo.h"
 #include "data/uDm.h"
 #include "members/MemberOps.h"
+#include "members/uCapture.h"
 #include "members/uGoFind.h"
 #include "members/uGoInput.h"
+#include "platform/Camera.h"
 #include "platform/PhotoStore.h"
+#include "platform/SerialPort.h"
 #include "ui_uCustomer.h"
 #include "uicommon/DbGrid.h"
 
+#include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
@@ -22,6 +26,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMovie>
+#include <QStatusBar>
 #include <QStyledItemDelegate>
 #include <QUrl>
 
@@ -98,10 +103,17 @@ TFrmCustomer::TFrmCustomer(TDm &dm, Prompter &prompter, QWidget *parent)
     , m_runDialog([](QDialog &d) { return d.exec(); })
     , m_pickPhoto([this] { return QFileDialog::getOpenFileName(this, QStringLiteral("사진")); })
     , m_sellerName(SaleInfo::read().Name)
+    , m_makePort([] { return std::make_unique<QtSerialPort>(); })
 {
     m_ui->setupUi(this);
     setWindowFlag(Qt::WindowMaximizeButtonHint);
     Ui::TFrmCustomer &u = *m_ui;
+    // what the card reader and the caller-ID box cannot do is said here, not in a box that
+    // would stop the desk
+    m_status = new QStatusBar(this);
+    m_status->setObjectName(QStringLiteral("statusDevices"));
+    m_status->setSizeGripEnabled(false);
+    u.mainLayout->addWidget(m_status);
 
     u.DBGridCust->setDataSet(dm.DbGomast, dm.DsGomast);
     u.DBGridCust->setColumns(
@@ -183,6 +195,7 @@ TFrmCustomer::TFrmCustomer(TDm &dm, Prompter &prompter, QWidget *parent)
     connect(u.btnSale, &QPushButton::clicked, this, [this] { runCommand(Command::Sale); });
     connect(u.btnTicket, &QPushButton::clicked, this, [this] { runCommand(Command::Ticket); });
     connect(u.btnCam, &QPushButton::clicked, this, [this] { runCommand(Command::Camera); });
+    m_handlers.insert(Command::Camera, [this] { btnCamClick(); });
     connect(u.btnPhoto, &QPushButton::clicked, this, &TFrmCustomer::btnPhotoClick);
     connect(u.btnPhotoDel, &QPushButton::clicked, this, &TFrmCustomer::btnPhotoDelClick);
     connect(u.btnCloth, &QPushButton::clicked, this, &TFrmCustomer::btnClothClick);
@@ -366,6 +379,8 @@ void TFrmCustomer::FormActivate()
     m_activated = true;
     setWindowState(windowState() | Qt::WindowMaximized);
     applyBannerRule();
+    m_devices = CardReader::readSettings(m_dm);
+    openDevices();
     for (const Handler &step : m_activationSteps)
         step();
     m_ui->PageControl1->setCurrentIndex(0);
@@ -374,7 +389,17 @@ void TFrmCustomer::FormActivate()
     const bool restricted = Login().restricted();
     updateCommandButtons();
     m_ui->chkCnt->setEnabled(!restricted);
+    m_wedge.clear();
     refreshCounts();
+}
+
+bool TFrmCustomer::event(QEvent *event)
+{
+    const bool r = QDialog::event(event);
+    // a port that failed (busy, unplugged) is tried again whenever the desk comes back here
+    if (event->type() == QEvent::WindowActivate && m_activated && !m_busy)
+        openDevices();
+    return r;
 }
 
 void TFrmCustomer::resizeEvent(QResizeEvent *event)
@@ -403,6 +428,7 @@ void TFrmCustomer::saveLayouts()
 
 void TFrmCustomer::done(int result)
 {
+    closeDevices();
     for (const Handler &step : m_closeSteps)
         step();
     saveLayouts();
@@ -525,6 +551,10 @@ void TFrmCustomer::gridKeyDown(QKeyEvent *event)
     if (event->modifiers() & ~(Qt::KeypadModifier)) {
         if (event->key() != Qt::Key_Escape)
             return;
+    }
+    if (m_devices.wedge() && wedgeKey(event)) {
+        event->accept();
+        return;
     }
     switch (event->key()) {
     case Qt::Key_Insert:
@@ -731,4 +761,206 @@ void TFrmCustomer::markMemberOrder()
         m_ui->DBGridCust->setSortMarker(QStringLiteral("Gono"), Qt::AscendingOrder);
     else
         m_ui->DBGridCust->clearSortMarker();
+}
+
+// ---- devices at the desk ----
+
+Camera &TFrmCustomer::camera()
+{
+    if (!m_camera) {
+        m_ownCamera = std::make_unique<MediaCamera>();
+        m_camera = m_ownCamera.get();
+    }
+    return *m_camera;
+}
+
+void TFrmCustomer::btnCamClick()
+{
+    if (m_dm.DbGomast->isEmpty())
+        return;
+    Camera &cam = camera();
+    // the device chosen last time; a camera that does not connect leaves the live picture
+    // empty, and the capture window says so
+    const int device = TIniFile(AppPaths::settingsFile())
+                           .readInteger(QStringLiteral("CAMDRV"), QStringLiteral("0"), -1);
+    cam.connectDevice(device >= 0 ? device : -1);
+    TFrmCapture capture(m_dm, m_prompter, cam, photoStore(), this);
+    capture.setDialogRunner(m_runDialog);
+    m_runDialog(capture);
+}
+
+bool TFrmCustomer::wedgeKey(QKeyEvent *event)
+{
+    const QString typed = event->text();
+    if (typed.size() == 1 && typed.at(0) >= QLatin1Char('0') && typed.at(0) <= QLatin1Char('9')) {
+        // the digits of a card are collected, and kept out of the list's type-ahead search,
+        // which would move the current member while the card is read
+        if (m_wedge.size() < CardReader::ReadBuffer::Limit)
+            m_wedge += typed;
+        return true;
+    }
+    if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter)
+        return false;
+    if (m_wedge.isEmpty()) {
+        if (m_ui->btnVisit->isEnabled())
+            btnVisitClick();
+        return true;
+    }
+    const QString number = CardReader::extract(m_wedge, m_devices.readStart, m_devices.readEnd);
+    m_wedge.clear();
+    cardNumberRead(number);
+    return true;
+}
+
+void TFrmCustomer::cardNumberRead(const QString &number)
+{
+    // nothing left of the read (a start position beyond it): no member, and no member
+    // without a number either
+    if (number.isEmpty())
+        return;
+    if (MemberOps::selectMember(m_dm, number)) {
+        btnVisitClick();
+        return;
+    }
+    bool registerIt = false;
+    {
+        Busy busy(m_busy);
+        registerIt = m_prompter.confirm(CardReader::MsgUnknownNumber);
+    }
+    if (registerIt)
+        newMemberWithNumber(number);
+    m_ui->DBGridCust->setFocus();
+}
+
+void TFrmCustomer::openDevices()
+{
+    if (const auto framing = CardReader::serialFraming(m_devices.reader);
+        framing && CardReader::isComPort(m_devices.port)) {
+        m_readBuffer.setTerminator(framing->terminator);
+        openPort(m_readerPort, m_devices.port, *framing, QStringLiteral("카드 리더기"));
+    }
+    if (m_devices.callerId() && CardReader::isComPort(m_devices.port2))
+        openPort(m_callerPort, m_devices.port2, CardReader::CallerIdFraming,
+                 QStringLiteral("발신자 표시기"));
+}
+
+void TFrmCustomer::openPort(std::unique_ptr<SerialPort> &port, const QString &portName,
+                            const CardReader::Framing &framing, const QString &what)
+{
+    if (port && port->isOpen())
+        return;
+    if (!port) {
+        port = m_makePort();
+        const bool reader = &port == &m_readerPort;
+        connect(port.get(), &SerialPort::received, this,
+                reader ? &TFrmCustomer::readerReceived : &TFrmCustomer::callerIdReceived);
+        connect(port.get(), &SerialPort::lost, this, [this, what, portName](const QString &m) {
+            portProblem(what,
+                        QStringLiteral("%1 %2 연결이 끊어졌습니다: %3").arg(what, portName, m));
+        });
+    }
+    SerialLine line;
+    line.baud = 9600;
+    line.dataBits = framing.dataBits;
+    line.parity = framing.parity == 'E'   ? SerialLine::Parity::Even
+                  : framing.parity == 'O' ? SerialLine::Parity::Odd
+                                          : SerialLine::Parity::None;
+    line.stopBits = framing.stopBits;
+    const QString device = SerialDevicePath(portName);
+    if (port->open(device, line)) {
+        if (&port == &m_readerPort)
+            m_readBuffer.clear();
+        else
+            m_callerBuffer.clear();
+        portProblem(what, QString());
+        return;
+    }
+    portProblem(what, QStringLiteral("%1 %2(%3)를 열 수 없습니다: %4")
+                          .arg(what, portName, device, port->errorString()));
+}
+
+void TFrmCustomer::portProblem(const QString &what, const QString &message)
+{
+    if (message.isEmpty())
+        m_portProblems.remove(what);
+    else
+        m_portProblems.insert(what, message);
+    showDeviceStatus();
+}
+
+void TFrmCustomer::showDeviceStatus()
+{
+    QStringList lines = m_portProblems.values();
+    if (lines.isEmpty()) {
+        m_status->clearMessage();
+        return;
+    }
+    m_status->showMessage(lines.join(QStringLiteral("  /  ")) +
+                          QStringLiteral(" - 찾기(SPACE)와 방문(ENTER)으로 계속할 수 있습니다."));
+}
+
+void TFrmCustomer::closeDevices()
+{
+    if (m_readerPort)
+        m_readerPort->close();
+    if (m_callerPort)
+        m_callerPort->close();
+}
+
+bool TFrmCustomer::takesReads() const
+{
+    // a command of this window runs (its dialogs are open), or another window of the program
+    // is in front: the read is not for this window
+    if (m_busy)
+        return false;
+    const QWidget *modal = QApplication::activeModalWidget();
+    if (modal && modal != this)
+        return false;
+    const QWidget *active = QApplication::activeWindow();
+    return !active || active == this;
+}
+
+void TFrmCustomer::bringToFront()
+{
+    if (isMinimized())
+        setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    raise();
+    activateWindow();
+}
+
+void TFrmCustomer::readerReceived(const QByteArray &bytes)
+{
+    const QList<QByteArray> reads = m_readBuffer.append(bytes);
+    for (const QByteArray &read : reads) {
+        const QString number =
+            CardReader::numberFromRead(read, m_devices.readStart, m_devices.readEnd);
+        if (number.isEmpty())
+            continue; // line noise, not a card
+        const bool takes = takesReads();
+        bringToFront();
+        if (takes)
+            cardNumberRead(number);
+    }
+}
+
+void TFrmCustomer::callerIdReceived(const QByteArray &bytes)
+{
+    m_callerBuffer.append(bytes);
+    if (!m_ui->memoCid->isHidden())
+        m_ui->memoCid->appendPlainText(m_callerBuffer.text());
+    while (const std::optional<QByteArray> report = m_callerBuffer.takeReport()) {
+        const QString number = CardReader::callerNumber(*report);
+        setWindowTitle(QStringLiteral("회원 관리"));
+        if (number.isEmpty())
+            continue;
+        const CardReader::Caller caller = CardReader::lookupCaller(m_dm, number);
+        if (!caller.message.isEmpty())
+            m_status->showMessage(caller.message);
+        setWindowTitle(CardReader::callerCaption(caller));
+        // while a command runs the list stays where it is; the caption still tells
+        if (caller.found && !m_busy) {
+            MemberOps::selectMember(m_dm, caller.gono);
+            bringToFront();
+        }
+    }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "members/CardReader.h"
 #include "uicommon/DialogRunner.h"
 
 #include <QDate>
@@ -9,13 +10,16 @@
 #include <functional>
 #include <memory>
 
+class Camera;
 class PhotoStore;
+class SerialPort;
 
 class TDm;
 class Prompter;
 class DbGrid;
 class QMenu;
 class QPlainTextEdit;
+class QStatusBar;
 
 namespace Ui {
 class TFrmCustomer;
@@ -37,13 +41,20 @@ class TFrmCustomer;
 // A handler runs with the busy flag set and works on the current member (DbGomast's current
 // row). Keys: Enter = Visit, F2 = Ticket, F3 = Register, F4 = Sale, F5 = Payment, Delete =
 // Delete (only while its button is enabled; never for restricted staff). After Register and
-// Delete the counts are refreshed; after Camera the photo is shown again.
+// Delete the counts are refreshed; after Camera the photo is shown again. The camera command
+// is built in (the photo capture window over camera()); a Camera handler replaces it.
 //
 // The visit command (Enter, "방문") works by itself when no Visit handler is set: it runs the
 // BirthdayGreeting handler, then by the member's kind the Sale handler (general member), the
 // PeriodCheckIn handler (period member with valid dates; otherwise the date message) or the
 // CouponCheckIn handler, and gives the member list the focus. A Visit handler replaces all of
 // that.
+//
+// Devices at the desk, by the club's settings (the Setup row, read at the first activation):
+// with the reader "KBWedge" the digits a card reader types into any of the seven lists are
+// collected, and Enter looks the number up; a serial card reader and the caller-ID box are
+// opened at activation (and tried again at every later activation while they are closed);
+// what they cannot do is said in the window's status bar, and the desk goes on by keyboard.
 class TFrmCustomer : public QDialog
 {
     Q_OBJECT
@@ -89,6 +100,25 @@ public:
     void addActivationStep(Handler step) { m_activationSteps.append(std::move(step)); }
     void addCloseStep(Handler step) { m_closeSteps.append(std::move(step)); }
 
+    // ---- devices ----
+    using SerialPortFactory = std::function<std::unique_ptr<SerialPort>()>;
+    // how the serial ports are made (real ports by default)
+    void setSerialPortFactory(SerialPortFactory factory) { m_makePort = std::move(factory); }
+    // the camera of "캠" (the computer's camera by default); the window does not own it
+    void setCamera(Camera *camera) { m_camera = camera; }
+    Camera &camera();
+    const CardReader::Settings &deviceSettings() const { return m_devices; }
+    SerialPort *readerPort() const { return m_readerPort.get(); }
+    SerialPort *callerIdPort() const { return m_callerPort.get(); }
+    QStatusBar *statusBar() const { return m_status; }
+    // the digits typed since the last Enter (reader "KBWedge")
+    QString wedgeBuffer() const { return m_wedge; }
+    // Opens the card reader and caller-ID ports that are configured and not open yet.
+    void openDevices();
+    void closeDevices();
+    // A member number read from a card: the visit of that member, or the offer to register it.
+    void cardNumberRead(const QString &number);
+
     // ---- state ----
     bool isBusy() const { return m_busy; }
     void setToday(const QDate &today);
@@ -114,6 +144,7 @@ public:
     void btnPhotoClick();
     void btnPhotoDelClick();
     void btnClothClick();
+    void btnCamClick();
     void sortByNumber();
     void sortByName();
     void markMemberOrder();
@@ -127,9 +158,19 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     void done(int result) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    bool event(QEvent *event) override;
 
 private:
     struct Busy;
+    bool wedgeKey(QKeyEvent *event);
+    void openPort(std::unique_ptr<SerialPort> &port, const QString &portName,
+                  const CardReader::Framing &framing, const QString &what);
+    void portProblem(const QString &what, const QString &message);
+    void showDeviceStatus();
+    void readerReceived(const QByteArray &bytes);
+    void callerIdReceived(const QByteArray &bytes);
+    bool takesReads() const;
+    void bringToFront();
     void gridKeyDown(QKeyEvent *event);
     void FormShow();
     void saveLayouts();
@@ -153,6 +194,18 @@ private:
     PhotoStore *m_photos = nullptr;
     QMenu *m_popup = nullptr;
     QAction *m_actSms = nullptr;
+    QStatusBar *m_status = nullptr;
+    // devices
+    CardReader::Settings m_devices;
+    SerialPortFactory m_makePort;
+    std::unique_ptr<SerialPort> m_readerPort;
+    std::unique_ptr<SerialPort> m_callerPort;
+    CardReader::ReadBuffer m_readBuffer;
+    CardReader::CallerIdBuffer m_callerBuffer;
+    QMap<QString, QString> m_portProblems; // device -> what went wrong
+    QString m_wedge;
+    std::unique_ptr<Camera> m_ownCamera;
+    Camera *m_camera = nullptr;
     DbGrid *m_lastGrid = nullptr;
     QDate m_today = QDate::currentDate();
     QString m_todayText; // "YYYY-MM-DD", for the row colours
