@@ -71,7 +71,7 @@ int main(int argc, char *argv[])
         return 2;
     }
     const QString mode = args.at(1);
-    const QString folder = args.at(2);
+    const QString folder = QDir(args.at(2)).absolutePath();
     QDateTime now = QDateTime::currentDateTime();
     bool readOnly = false;
     for (int i = 3; i < args.size(); ++i) {

@@ -17,6 +17,12 @@ import tempfile
 import zipfile
 
 
+def deflated(name):
+    info = zipfile.ZipInfo(name)
+    info.compress_type = zipfile.ZIP_DEFLATED
+    return info
+
+
 def base_entries(base):
     with zipfile.ZipFile(base) as z:
         return [(i, z.read(i.filename)) for i in z.infolist()]
@@ -86,7 +92,7 @@ def main():
         z.close()
         # 256 MB of zeros, deflated in pieces without holding them in memory
         z = zipfile.ZipFile(out, "a", zipfile.ZIP_DEFLATED)
-        with z.open(zipfile.ZipInfo("more-zeros.bin"), "w") as f:
+        with z.open(deflated("more-zeros.bin"), "w") as f:
             block = b"\0" * (1 << 20)
             for _ in range(256):
                 f.write(block)
@@ -94,7 +100,7 @@ def main():
     elif kind == "liar":
         # 100 MB of zeros whose headers claim 10 KB: only counting the bytes finds it out
         z = copy_base(out, base)
-        with z.open(zipfile.ZipInfo("zeros.bin"), "w") as f:
+        with z.open(deflated("zeros.bin"), "w") as f:
             block = b"\0" * (1 << 20)
             for _ in range(100):
                 f.write(block)
@@ -156,7 +162,7 @@ def main():
         with_db(out, base, older)
     elif kind == "missingfield":
         # a field no upgrade adds
-        with_db(out, base, lambda c: c.execute('alter table Gomast drop column "Name"'))
+        with_db(out, base, lambda c: c.execute('alter table Gomast drop column "NameEng"'))
     elif kind == "paradox":
         z = zipfile.ZipFile(out, "w", zipfile.ZIP_DEFLATED)
         for name in ("GOMAST.DB", "GOMAST.PX", "Gomast.XG0", "VISIT.DB", "VISIT.PX"):
