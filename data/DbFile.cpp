@@ -204,6 +204,15 @@ SnapshotResult snapshot(const QString &dbFile, const QString &target,
         r.diskFull = (rc & 0xff) == SQLITE_FULL;
         return r;
     }
+    // Space freed by deletions is zeroed and packs to almost nothing: a copy mostly made of
+    // it would look like a zip bomb to a restore. Such a copy is rewritten without it.
+    qint64 pages = 0, free = 0;
+    run(dst, QStringLiteral("PRAGMA page_count"),
+        [&](sqlite3_stmt *s) { pages = sqlite3_column_int64(s, 0); });
+    run(dst, QStringLiteral("PRAGMA freelist_count"),
+        [&](sqlite3_stmt *s) { free = sqlite3_column_int64(s, 0); });
+    if (free * 4 > pages && run(dst, QStringLiteral("VACUUM")) != SQLITE_OK)
+        return fail(dst);
     if (sqlite3_close(dst) != SQLITE_OK) {
         dst = nullptr;
         return fail(nullptr);

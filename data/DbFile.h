@@ -13,7 +13,8 @@ namespace DbFile {
 
 // Copies the committed content of the database `dbFile` into the new file `target` through
 // SQLite's online backup, also while other connections read and write it: a consistent
-// picture that includes what the WAL holds. `progress(done, total)` counts pages.
+// picture that includes what the WAL holds. A copy that is mostly free space is rewritten
+// without it. `progress(done, total)` counts pages.
 struct SnapshotResult
 {
     bool ok = false;

@@ -78,8 +78,7 @@ bool FilePhotoStore::rename(const QString &from, const QString &to)
     return m_folder.rename(from, to);
 }
 
-PhotoStore::Result RecordingPhotoStore::importFile(const QString &sourceFile,
-                                                   const QString &name)
+PhotoStore::Result RecordingPhotoStore::importFile(const QString &sourceFile, const QString &name)
 {
     calls << QStringLiteral("import %1 %2").arg(sourceFile, name);
     QImageReader reader(sourceFile);

@@ -131,8 +131,8 @@ void PaperPrinter::text(const QRectF &boxMm, const QString &text, Qt::Alignment 
 {
     if (!m_painter)
         return;
-    const QString shown = CutToWidth(text, boxMm.width(),
-                                     [this](const QString &t) { return textSize(t).width(); });
+    const QString shown =
+        CutToWidth(text, boxMm.width(), [this](const QString &t) { return textSize(t).width(); });
     m_painter->drawText(px(boxMm), int(align) | Qt::TextSingleLine, shown);
 }
 
@@ -188,8 +188,8 @@ QSizeF RecordingPrinter::textSize(const QString &text)
 
 void RecordingPrinter::text(const QRectF &boxMm, const QString &text, Qt::Alignment align)
 {
-    const QString shown = CutToWidth(text, boxMm.width(),
-                                     [this](const QString &t) { return textSize(t).width(); });
+    const QString shown =
+        CutToWidth(text, boxMm.width(), [this](const QString &t) { return textSize(t).width(); });
     ops.append({Op::Kind::Text, boxMm, shown, m_font, align});
 }
 

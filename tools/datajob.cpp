@@ -121,8 +121,7 @@ int main(int argc, char *argv[])
     }
     PrintingView view;
     if (mode == QLatin1String("backup")) {
-        const BackupOutcome r =
-            MakeBackup(dm, Backup::folder(dm), Backup::archiveName(now), view);
+        const BackupOutcome r = MakeBackup(dm, Backup::folder(dm), Backup::archiveName(now), view);
         if (!r.ok) {
             say(QStringLiteral("failed ") + r.message);
             return 1;
@@ -131,9 +130,9 @@ int main(int argc, char *argv[])
         return 0;
     }
     if (mode == QLatin1String("restore") && args.size() > 3) {
-        const RestoreOutcome r =
-            RestoreArchive(dm, args.at(3), now, view,
-                           [](const QString &what) { say(QStringLiteral("step ") + what); });
+        const RestoreOutcome r = RestoreArchive(dm, args.at(3), now, view, [](const QString &what) {
+            say(QStringLiteral("step ") + what);
+        });
         switch (r.result) {
         case RestoreOutcome::Result::Restored:
             say(QStringLiteral("restored %1").arg(r.files));

@@ -85,7 +85,8 @@ private slots:
         const QString archive = env.path("Backup/240315_1430.zip");
         QCOMPARE(prompter.texts(), QStringList{QString::fromUtf8("3 개의 파일을 압축하였습니다.")});
         QCOMPARE(w.ui()->edPath->text(), archive);
-        QCOMPARE(w.ui()->lblPhoto->text(), QString::fromUtf8("사진저장 폴더 : ") + dm.photoFolder());
+        QCOMPARE(w.ui()->lblPhoto->text(),
+                 QString::fromUtf8("사진저장 폴더 : ") + dm.photoFolder());
         QCOMPARE(listItems(w.ui()->lbFiles), (QStringList{"fitdesk.db", "notes.txt", "old.zip"}));
         QVERIFY(w.ui()->btnSave->isEnabled());
         QVERIFY(w.ui()->StatusBar->currentMessage().isEmpty());
@@ -142,13 +143,16 @@ private slots:
     {
         QTest::addColumn<QString>("backupPath"); // "@" stands for the program folder
         QTest::addColumn<QString>("archive");    // empty: none may be written
-        QTest::newRow("empty: Backup of the program folder")
-            << "" << "@/Backup/240315_1430.zip";
-        QTest::newRow("relative: inside the program folder")
-            << "Archive/Desk" << "@/Archive/Desk/240315_1430.zip";
-        QTest::newRow("absolute, missing parents made") << "@/a/b/c" << "@/a/b/c/240315_1430.zip";
-        QTest::newRow("under a file: cannot be made") << "@/fitdesk.ini/Backup" << "";
-        QTest::newRow("a drive of another system") << "Z:\\Backup" << "";
+        QTest::newRow("empty: Backup of the program folder") << ""
+                                                             << "@/Backup/240315_1430.zip";
+        QTest::newRow("relative: inside the program folder") << "Archive/Desk"
+                                                             << "@/Archive/Desk/240315_1430.zip";
+        QTest::newRow("absolute, missing parents made") << "@/a/b/c"
+                                                        << "@/a/b/c/240315_1430.zip";
+        QTest::newRow("under a file: cannot be made") << "@/fitdesk.ini/Backup"
+                                                      << "";
+        QTest::newRow("a drive of another system") << "Z:\\Backup"
+                                                   << "";
     }
     void backupFolder()
     {
@@ -176,7 +180,8 @@ private slots:
             QCOMPARE(after.keys(), expected.keys());
             QVERIFY(!QFileInfo::exists(program + "/Z:\\Backup"));
         } else {
-            QCOMPARE(prompter.texts(), QStringList{QString::fromUtf8("1 개의 파일을 압축하였습니다.")});
+            QCOMPARE(prompter.texts(),
+                     QStringList{QString::fromUtf8("1 개의 파일을 압축하였습니다.")});
             QVERIFY(QFileInfo::exists(QString(archive).replace("@", program)));
         }
     }

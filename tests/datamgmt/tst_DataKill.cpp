@@ -163,15 +163,15 @@ private slots:
         writeFile(QDir(env.dataFolder()).filePath("notes.txt"), QByteArray(100000, 'n'));
         const auto before = DataTest::tablesOfFolder(env.dataFolder());
         bool seenDatabase = false;
-        const JobRun run = runJob(FIT_DATAJOB, job("backup", env.programFolder()),
-                                  [&](const QString &line) {
-                                      if (line == "file fitdesk.db")
-                                          seenDatabase = true;
-                                      if (at == "progress")
-                                          return seenDatabase && line.startsWith("progress") &&
-                                                 line.split(' ').value(2).toInt() >= 30;
-                                      return line == at;
-                                  });
+        const JobRun run =
+            runJob(FIT_DATAJOB, job("backup", env.programFolder()), [&](const QString &line) {
+                if (line == "file fitdesk.db")
+                    seenDatabase = true;
+                if (at == "progress")
+                    return seenDatabase && line.startsWith("progress") &&
+                           line.split(' ').value(2).toInt() >= 30;
+                return line == at;
+            });
         QVERIFY2(run.killed, qPrintable(run.lines.join('\n')));
         const QStringList left = QDir(env.path("Backup")).entryList(QDir::Files | QDir::Hidden);
         QVERIFY(!left.contains(kArchiveName));
@@ -198,8 +198,8 @@ private slots:
             QVERIFY(DataTest::addMemberWithSale(*dm, "00001", "New One", 1000));
             QVERIFY(DataTest::addMemberWithSale(*dm, "00002", "New Two", 2000));
             writeFile(notes, "new notes");
-            QVERIFY(QProcess::execute(FIT_DATAJOB, {"backup", env.programFolder(), "--now", kNow}) ==
-                    0);
+            QVERIFY(QProcess::execute(FIT_DATAJOB,
+                                      {"backup", env.programFolder(), "--now", kNow}) == 0);
             archive = store.path() + "/" + kArchiveName;
             QVERIFY(QFile::rename(env.path("Backup/" + kArchiveName), archive));
             QVERIFY(dm->Database.exec("DELETE FROM Gomast"));
@@ -213,9 +213,9 @@ private slots:
             QVERIFY(copyProgramFolder(env.programFolder(), work.path()));
             const QString data = work.path() + "/Data";
             int steps = 0;
-            const JobRun run =
-                runJob(FIT_DATAJOB, job("restore", work.path(), {archive}),
-                       [&](const QString &line) { return line.startsWith("step ") && steps++ == k; });
+            const JobRun run = runJob(
+                FIT_DATAJOB, job("restore", work.path(), {archive}),
+                [&](const QString &line) { return line.startsWith("step ") && steps++ == k; });
             const QStringList names = memberNames(data);
             if (!run.killed) {
                 QVERIFY2(run.last() == "restored 2", qPrintable(run.lines.join('\n')));
@@ -224,7 +224,8 @@ private slots:
                 break;
             }
             const QString step = run.last();
-            QVERIFY2(names == oldNames || names == newNames, qPrintable(step + ": " + names.join(',')));
+            QVERIFY2(names == oldNames || names == newNames,
+                     qPrintable(step + ": " + names.join(',')));
             // the database is replaced at its own step, not before
             const bool placed = step == "step placed";
             QCOMPARE(names, placed ? newNames : oldNames);
@@ -271,11 +272,13 @@ private slots:
         const qint64 db = QFileInfo(QDir(env.dataFolder()).filePath("fitdesk.db")).size() +
                           QFileInfo(QDir(env.dataFolder()).filePath("fitdesk.db-wal")).size();
         const QString size = QString::number(qint64(db * room) / 1024) + "k";
-        const QString script = QStringLiteral(
-            "mount -t tmpfs -o size=%1 tmpfs \"$1\" || exit 9; \"$2\" backup \"$3\" --now %2; "
-            "echo left: $(ls -A \"$1\")").arg(size, kNow);
-        const JobRun run = runJob("unshare", {"-rm", "sh", "-c", script, "sh", full, FIT_DATAJOB,
-                                              env.programFolder()});
+        const QString script =
+            QStringLiteral(
+                "mount -t tmpfs -o size=%1 tmpfs \"$1\" || exit 9; \"$2\" backup \"$3\" --now %2; "
+                "echo left: $(ls -A \"$1\")")
+                .arg(size, kNow);
+        const JobRun run = runJob(
+            "unshare", {"-rm", "sh", "-c", script, "sh", full, FIT_DATAJOB, env.programFolder()});
         QCOMPARE(run.exitCode, 0);
         QVERIFY2(run.lines.contains("left:"), qPrintable(run.lines.join('\n')));
         QVERIFY2(run.lines.contains(QString::fromUtf8("failed 디스크 공간이 부족하여 백업 파일을 "
@@ -298,7 +301,8 @@ private slots:
             auto dm = env.openDm();
             QVERIFY(DataTest::addMemberWithSale(*dm, "00001", "Kept", 1000));
         }
-        QVERIFY(QProcess::execute(FIT_DATAJOB, {"backup", env.programFolder(), "--now", kNow}) == 0);
+        QVERIFY(QProcess::execute(FIT_DATAJOB, {"backup", env.programFolder(), "--now", kNow}) ==
+                0);
         const QString archive = store.path() + "/" + kArchiveName;
         QVERIFY(QFile::rename(env.path("Backup/" + kArchiveName), archive));
         {
@@ -308,9 +312,9 @@ private slots:
         const auto before = DataTest::tablesOfFolder(env.dataFolder());
         const QStringList files = QDir(env.dataFolder()).entryList(QDir::Files | QDir::Hidden);
 
-        const JobRun restore = runJob("unshare", {"-rm", FIT_DATAJOB, "restore", env.programFolder(),
-                                                  archive, "--now", kNow, "--readonly-data",
-                                                  "--pause"});
+        const JobRun restore =
+            runJob("unshare", {"-rm", FIT_DATAJOB, "restore", env.programFolder(), archive, "--now",
+                               kNow, "--readonly-data", "--pause"});
         QVERIFY2(restore.last().startsWith(QString::fromUtf8("refused 데이터 폴더(")),
                  qPrintable(restore.lines.join('\n')));
         QVERIFY(DataTest::sameTables(DataTest::tablesOfFolder(env.dataFolder()), before));

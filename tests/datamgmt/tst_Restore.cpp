@@ -21,7 +21,8 @@ namespace {
 
 const QDateTime kBackupTime(QDate(2024, 3, 15), QTime(14, 30));
 const QDateTime kRestoreTime(QDate(2024, 3, 16), QTime(9, 5));
-const QString kConfirm = QString::fromUtf8("기존의 사용중인 모든 자료가 삭제됩니다.\r\r복구 하시겠습니까?.");
+const QString kConfirm =
+    QString::fromUtf8("기존의 사용중인 모든 자료가 삭제됩니다.\r\r복구 하시겠습니까?.");
 
 // an archive of the data as they are now, made as the backup window makes it
 QString backupNow(TDm &dm, const QString &folder, const QDateTime &when = kBackupTime)
@@ -120,7 +121,8 @@ private slots:
         DataTest::run("unzip", {"-q", safety, "-d", out.path()});
         QVERIFY(DataTest::sameTables(DataTest::tablesOfFolder(out.path()), beforeRestore));
         // nothing of the run is left in the data folder
-        QCOMPARE(QDir(env.dataFolder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)
+        QCOMPARE(QDir(env.dataFolder())
+                     .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)
                      .filter(QRegularExpression("^\\.fit")),
                  QStringList());
     }
@@ -190,8 +192,8 @@ private slots:
         QTest::newRow("not a zip") << "notzip" << Restore::notZipMessage();
         QTest::newRow("another program's database") << "foreign" << Restore::foreignMessage();
         QTest::newRow("no database file") << "notdatabase" << Restore::notDatabaseMessage();
-        QTest::newRow("damaged database") << "damaged"
-                                          << QString::fromUtf8("압축 파일의 자료가 손상되었습니다.");
+        QTest::newRow("damaged database")
+            << "damaged" << QString::fromUtf8("압축 파일의 자료가 손상되었습니다.");
         QTest::newRow("a trigger of its own") << "trigger" << Restore::versionMessage();
         QTest::newRow("a field no upgrade adds") << "missingfield" << Restore::versionMessage();
         QTest::newRow("tables of the older format") << "paradox" << Restore::paradoxMessage();
