@@ -37,20 +37,33 @@ class GapView : public DataJobView
 {
 public:
     GapView() { m_since.start(); }
+    void status(const QString &text) override
+    {
+        idle();
+        m_status = text;
+    }
     void idle() override
     {
-        m_maxGap = std::max(m_maxGap, m_since.elapsed());
+        if (m_since.elapsed() > m_maxGap) {
+            m_maxGap = m_since.elapsed();
+            m_where = m_status;
+        }
         m_since.restart();
     }
     qint64 maxGap()
     {
         idle();
+        if (m_maxGap > 200)
+            std::fprintf(stderr, "longest gap %lld ms after \"%s\"\n", m_maxGap,
+                         qPrintable(m_where));
         return m_maxGap;
     }
 
 private:
     QElapsedTimer m_since;
     qint64 m_maxGap = 0;
+    QString m_status;
+    QString m_where;
 };
 
 bool runTool(const QString &program, const QStringList &args, const QString &folder = {})
@@ -165,8 +178,8 @@ void BM_BackupRaw(benchmark::State &state)
     Work &w = work();
     const QString out = QDir(w.scratch).filePath(QStringLiteral("raw.zip"));
     for (auto _ : state) {
-        if (!runTool(QStringLiteral("zip"), {QStringLiteral("-r"), QStringLiteral("-q"), out,
-                                             QStringLiteral(".")},
+        if (!runTool(QStringLiteral("zip"),
+                     {QStringLiteral("-r"), QStringLiteral("-q"), out, QStringLiteral(".")},
                      w.snapshot))
             state.SkipWithError("zip");
         state.PauseTiming();
@@ -213,8 +226,8 @@ void BM_RestoreUnpack(benchmark::State &state)
         QDir(folder).removeRecursively();
         QDir().mkpath(folder);
         state.ResumeTiming();
-        const ZipArchive::Result r = ZipArchive::extract(
-            w.archive, folder, qint64(1) << 40, [](const QString &n) { return n; });
+        const ZipArchive::Result r = ZipArchive::extract(w.archive, folder, qint64(1) << 40,
+                                                         [](const QString &n) { return n; });
         if (!r.ok())
             state.SkipWithError(qPrintable(r.detail));
     }
@@ -230,8 +243,8 @@ void BM_RestoreUnpackRaw(benchmark::State &state)
         QDir(folder).removeRecursively();
         QDir().mkpath(folder);
         state.ResumeTiming();
-        if (!runTool(QStringLiteral("unzip"), {QStringLiteral("-q"), w.archive,
-                                               QStringLiteral("-d"), folder}))
+        if (!runTool(QStringLiteral("unzip"),
+                     {QStringLiteral("-q"), w.archive, QStringLiteral("-d"), folder}))
             state.SkipWithError("unzip");
     }
     setBytes(state, QFileInfo(w.archive).size());
@@ -247,7 +260,8 @@ void BM_RestoreCheck(benchmark::State &state)
     QFile::remove(db);
     QFile::copy(QDir(w.snapshot).filePath(QStringLiteral("fitdesk.db")), db);
     for (auto _ : state) {
-        if (DbFile::inspect(db).verdict != DbFile::Inspection::Verdict::Ours)
+        if (DbFile::inspect(db).verdict != DbFile::Inspection::Verdict::Ours ||
+            DbFile::checkIntegrity(db).verdict != DbFile::Inspection::Verdict::Ours)
             state.SkipWithError("inspect");
     }
 }

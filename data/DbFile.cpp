@@ -1,12 +1,13 @@
 #include "data/DbFile.h"
 
+#include "base/Background.h"
 #include "data/DbCreate.h"
 #include "data/Schema.h"
 #include "data/SqlText.h"
 #include "data/TDatabase.h"
 
-#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
 
@@ -39,30 +40,6 @@ QString columnText(sqlite3_stmt *s, int col)
 {
     return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s, col)));
 }
-
-// Calls `keepAlive` from inside long statements, about every 50 ms.
-struct KeepAlive
-{
-    std::function<void()> call;
-    QElapsedTimer since;
-
-    static int handler(void *self)
-    {
-        auto *k = static_cast<KeepAlive *>(self);
-        if (k->since.elapsed() >= 50) {
-            k->call();
-            k->since.restart();
-        }
-        return 0;
-    }
-    void install(sqlite3 *db)
-    {
-        if (!call)
-            return;
-        since.start();
-        sqlite3_progress_handler(db, 20000, &KeepAlive::handler, this);
-    }
-};
 
 // Fields that later versions added, with the newest version that lacked them: a database
 // without one is of that version (or older) and the upgrade adds it.
@@ -188,8 +165,8 @@ SnapshotResult snapshot(const QString &dbFile, const QString &target,
         return fail(dst);
     int rc;
     do {
-        // 16 MB a step: the progress moves, and a step holds the read lock only briefly
-        rc = sqlite3_backup_step(b, 4096);
+        // 8 MB a step: the progress moves, and a step holds the read lock only briefly
+        rc = sqlite3_backup_step(b, 2048);
         if (progress) {
             const int total = sqlite3_backup_pagecount(b);
             progress(total - sqlite3_backup_remaining(b), total);
@@ -222,10 +199,27 @@ SnapshotResult snapshot(const QString &dbFile, const QString &target,
     return SnapshotResult{true, false, {}};
 }
 
-Inspection inspect(const QString &dbFile, const std::function<void()> &keepAlive)
+namespace {
+
+// Opens a database file from outside: its schema is data, never trusted code.
+sqlite3 *openOutside(const QString &dbFile, Inspection *failure)
+{
+    sqlite3 *db = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(dbFile).constData(), &db, SQLITE_OPEN_READWRITE,
+                        nullptr) != SQLITE_OK) {
+        *failure = Inspection{Inspection::Verdict::Damaged, 0, errorOf(db)};
+        sqlite3_close(db);
+        return nullptr;
+    }
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    run(db, QStringLiteral("PRAGMA cache_size=-262144"));
+    return db;
+}
+
+Inspection inspectNow(const QString &dbFile)
 {
     using V = Inspection::Verdict;
-    Inspection r;
     {
         // the header first: a file of another program is not even opened by SQLite
         QFile f(dbFile);
@@ -237,53 +231,58 @@ Inspection inspect(const QString &dbFile, const std::function<void()> &keepAlive
         if (applicationIdOfHeader(header) != quint32(TDatabase::ApplicationId))
             return Inspection{V::Foreign, 0, {}};
     }
-    sqlite3 *db = nullptr;
-    if (sqlite3_open_v2(QFile::encodeName(dbFile).constData(), &db, SQLITE_OPEN_READWRITE,
-                        nullptr) != SQLITE_OK) {
-        r = Inspection{V::Damaged, 0, errorOf(db)};
-        sqlite3_close(db);
+    Inspection r;
+    sqlite3 *db = openOutside(dbFile, &r);
+    if (!db)
         return r;
-    }
-    // a file from outside: its schema is data, never trusted code
-    sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
-    sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
-    KeepAlive alive{keepAlive, {}};
-    alive.install(db);
-    run(db, QStringLiteral("PRAGMA cache_size=-262144"));
-    auto damaged = [&](const QString &detail) {
-        r = Inspection{V::Damaged, 0, detail};
-        return r;
-    };
     // reading folds a journal or WAL in; the checkpoint leaves the file whole by itself
     QString mode;
+    qint64 id = 0;
     if (run(db, QStringLiteral("PRAGMA journal_mode"),
-            [&](sqlite3_stmt *s) { mode = columnText(s, 0); }) != SQLITE_OK) {
-        damaged(errorOf(db));
-    } else if (mode.compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0 &&
-               run(db, QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")) != SQLITE_OK) {
-        damaged(errorOf(db));
-    } else {
-        QStringList problems;
-        if (run(db, QStringLiteral("PRAGMA integrity_check(20)"),
-                [&](sqlite3_stmt *s) { problems << columnText(s, 0); }) != SQLITE_OK) {
-            damaged(errorOf(db));
-        } else if (problems != QStringList{QStringLiteral("ok")}) {
-            damaged(problems.join(QLatin1Char('\n')));
-        } else {
-            qint64 id = 0;
-            run(db, QStringLiteral("PRAGMA application_id"),
-                [&](sqlite3_stmt *s) { id = sqlite3_column_int64(s, 0); });
-            if (quint32(id) != quint32(TDatabase::ApplicationId))
-                r = Inspection{V::Foreign, 0, {}};
-            else
-                r = structureOf(db);
-        }
-    }
-    sqlite3_progress_handler(db, 0, nullptr, nullptr);
+            [&](sqlite3_stmt *s) { mode = columnText(s, 0); }) != SQLITE_OK ||
+        (mode.compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0 &&
+         run(db, QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")) != SQLITE_OK) ||
+        run(db, QStringLiteral("PRAGMA application_id"),
+            [&](sqlite3_stmt *s) { id = sqlite3_column_int64(s, 0); }) != SQLITE_OK)
+        r = Inspection{V::Damaged, 0, errorOf(db)};
+    else if (quint32(id) != quint32(TDatabase::ApplicationId))
+        r = Inspection{V::Foreign, 0, {}};
+    else
+        r = structureOf(db);
     if (sqlite3_close(db) != SQLITE_OK && r.verdict == V::Ours)
         r = Inspection{V::Damaged, 0, errorOf(db)};
     if (r.verdict == V::Ours && QFile::exists(dbFile + QStringLiteral("-wal")))
         r = Inspection{V::Damaged, 0, QStringLiteral("WAL")};
+    return r;
+}
+
+} // namespace
+
+Inspection inspect(const QString &dbFile, const std::function<void()> &keepAlive)
+{
+    Inspection r;
+    RunWithIdle([&] { r = inspectNow(dbFile); }, keepAlive);
+    return r;
+}
+
+Inspection checkIntegrity(const QString &dbFile)
+{
+    Inspection r;
+    sqlite3 *db = openOutside(dbFile, &r);
+    if (!db)
+        return r;
+    // read through a mapping of the file: about twice as fast on a large one
+    run(db, QStringLiteral("PRAGMA mmap_size=%1").arg(QFileInfo(dbFile).size()));
+    run(db, QStringLiteral("PRAGMA query_only=1"));
+    QStringList problems;
+    if (run(db, QStringLiteral("PRAGMA integrity_check(20)"),
+            [&](sqlite3_stmt *s) { problems << columnText(s, 0); }) != SQLITE_OK)
+        r = Inspection{Inspection::Verdict::Damaged, 0, errorOf(db)};
+    else if (problems != QStringList{QStringLiteral("ok")})
+        r = Inspection{Inspection::Verdict::Damaged, 0, problems.join(QLatin1Char('\n'))};
+    else
+        r = Inspection{Inspection::Verdict::Ours, 0, {}};
+    sqlite3_close(db);
     return r;
 }
 
@@ -330,10 +329,10 @@ bool ExclusiveConnection::exec(const QString &sql)
         m_error = QStringLiteral("not open");
         return false;
     }
-    KeepAlive alive{m_keepAlive, {}};
-    alive.install(m_db);
-    const int rc = run(m_db, sql);
-    sqlite3_progress_handler(m_db, 0, nullptr, nullptr);
+    // on a thread of its own while the caller keeps taking its messages: REINDEX and VACUUM
+    // spend long stretches inside single steps of SQLite
+    int rc = SQLITE_OK;
+    RunWithIdle([&] { rc = run(m_db, sql); }, m_keepAlive);
     if (rc != SQLITE_OK) {
         m_error = errorOf(m_db);
         return false;

@@ -40,9 +40,14 @@ struct Inspection
 };
 
 // Inspects a database file from outside; the file may be changed: a WAL or journal that
-// came with it is folded into it first, and none is left beside it afterwards. `keepAlive`
-// is called now and then while the checks run.
+// came with it is folded into it first, and none is left beside it afterwards. Checks what
+// it is (SQLite, this program's) and its structure, not yet its integrity. `keepAlive` is
+// called about every 30 ms while it runs.
 Inspection inspect(const QString &dbFile, const std::function<void()> &keepAlive = {});
+// PRAGMA integrity_check over the whole file (after inspect()): Ours, or Damaged with the
+// first problems found. Long on a large file; it uses a connection of its own and may run on
+// a thread of its own.
+Inspection checkIntegrity(const QString &dbFile);
 
 // A connection that holds the database alone: while it is open no other connection, of this
 // process or another computer's, can read or write the file.

@@ -17,6 +17,9 @@
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 
+#include <chrono>
+#include <future>
+
 namespace {
 
 int percent(qint64 done, qint64 total)
@@ -53,6 +56,7 @@ public:
             m_view.progress(percent(entryDone, entrySize), m_lastTotal);
             tick();
         };
+        l.idle = [this] { tick(); };
         l.saving = [this] {
             m_view.status(QStringLiteral("압축 파일 저장 중입니다.  잠시만 기다려 주세요."));
             m_view.progress(100, 100);
@@ -147,17 +151,26 @@ QString archiveProblem(const ZipArchive::Result &r, const QString &dataFolder, b
 
 } // namespace
 
-BackupOutcome MakeBackup(TDm &dm, const QString &folder, const QString &name, DataJobView &view)
+namespace {
+
+// A backup up to a complete archive under a temporary name beside the real one.
+struct Written
 {
-    BackupOutcome out;
+    BackupOutcome outcome;
+    QString temporary; // empty when it failed
+};
+
+Written writeArchive(TDm &dm, const QString &folder, const QString &name, DataJobView &view)
+{
+    Written out;
     if (!Backup::isUsableFolder(folder)) {
-        out.message = Backup::folderMessage(folder);
+        out.outcome.message = Backup::folderMessage(folder);
         return out;
     }
     Backup::removeStaleTemporaries(folder);
     const QDir dir(folder);
-    out.archive = dir.filePath(name);
-    view.archivePath(QDir::toNativeSeparators(out.archive));
+    out.outcome.archive = dir.filePath(name);
+    view.archivePath(QDir::toNativeSeparators(out.outcome.archive));
     const QString dataFolder = dm.dataFolder();
     if (dataFolder.isEmpty())
         return out;
@@ -168,7 +181,7 @@ BackupOutcome MakeBackup(TDm &dm, const QString &folder, const QString &name, Da
     const QString dbFile = QDir(dataFolder).filePath(Backup::databaseName());
     QTemporaryFile snapshot(dir.filePath(Backup::temporaryName(QStringLiteral("XXXXXX.db"))));
     if (!snapshot.open()) {
-        out.message = Backup::writeMessage(snapshot.errorString());
+        out.outcome.message = Backup::writeMessage(snapshot.errorString());
         return out;
     }
     snapshot.close();
@@ -177,7 +190,7 @@ BackupOutcome MakeBackup(TDm &dm, const QString &folder, const QString &name, Da
     const DbFile::SnapshotResult copied = DbFile::snapshot(
         dbFile, snapshot.fileName(), [&](qint64 done, qint64 total) { report.step(done, total); });
     if (!copied.ok) {
-        out.message =
+        out.outcome.message =
             copied.diskFull ? Backup::diskFullMessage() : Backup::snapshotMessage(copied.error);
         view.status({});
         return out;
@@ -197,31 +210,44 @@ BackupOutcome MakeBackup(TDm &dm, const QString &folder, const QString &name, Da
     const ZipArchive::Result written =
         ZipArchive::write(temporary, files, BackupLevel, report.listener());
     snapshot.remove();
+    view.status({});
     if (!written.ok()) {
         QFile::remove(temporary);
-        out.message = written.failure == ZipArchive::Failure::DiskFull
-                          ? Backup::diskFullMessage()
-                          : Backup::writeMessage(written.detail);
-        view.status({});
+        out.outcome.message = written.failure == ZipArchive::Failure::DiskFull
+                                  ? Backup::diskFullMessage()
+                                  : Backup::writeMessage(written.detail);
         return out;
     }
+    out.outcome.files = int(files.size());
+    out.temporary = temporary;
+    return out;
+}
+
+// The complete archive takes its name; one of the same name goes to the trash first.
+BackupOutcome placeArchive(const Written &w)
+{
+    BackupOutcome out = w.outcome;
     QString error;
     if (QFileInfo::exists(out.archive) && !Trash::moveToTrash(out.archive, &error)) {
-        QFile::remove(temporary);
+        QFile::remove(w.temporary);
         out.message = Backup::trashMessage(out.archive, error);
-        view.status({});
         return out;
     }
-    if (!FileSync::renameOver(temporary, out.archive, &error)) {
-        QFile::remove(temporary);
+    if (!FileSync::renameOver(w.temporary, out.archive, &error)) {
+        QFile::remove(w.temporary);
         out.message = Backup::writeMessage(error);
-        view.status({});
         return out;
     }
-    view.status({});
     out.ok = true;
-    out.files = int(files.size());
     return out;
+}
+
+} // namespace
+
+BackupOutcome MakeBackup(TDm &dm, const QString &folder, const QString &name, DataJobView &view)
+{
+    const Written w = writeArchive(dm, folder, name, view);
+    return w.temporary.isEmpty() ? w.outcome : placeArchive(w);
 }
 
 RestoreOutcome RestoreArchive(TDm &dm, const QString &archive, const QDateTime &now,
@@ -262,11 +288,11 @@ RestoreOutcome RestoreArchive(TDm &dm, const QString &archive, const QDateTime &
     if (!r.ok())
         return refusedWith(archiveProblem(r, dataFolder, byDisk < byRatio));
 
-    // the database: ours, whole, of a structure this version opens or upgrades
+    // the database: ours, of a structure this version opens or upgrades ...
     view.status(QStringLiteral(" 자료를 검사하는 중입니다..."));
     view.idle();
-    const DbFile::Inspection checked = DbFile::inspect(
-        QDir(staging.path()).filePath(Backup::databaseName()), [&] { report.idle(); });
+    const QString stagedDb = QDir(staging.path()).filePath(Backup::databaseName());
+    DbFile::Inspection checked = DbFile::inspect(stagedDb, [&] { report.idle(); });
     view.status({});
     using V = DbFile::Inspection::Verdict;
     switch (checked.verdict) {
@@ -282,12 +308,31 @@ RestoreOutcome RestoreArchive(TDm &dm, const QString &archive, const QDateTime &
         return refusedWith(Restore::versionMessage());
     }
 
-    // a safety archive of the data in use, before anything is replaced
+    // ... and whole: the long integrity check runs beside the safety archive of the data in
+    // use, which is kept only when the check passes
+    std::future<DbFile::Inspection> whole =
+        std::async(std::launch::async, [stagedDb] { return DbFile::checkIntegrity(stagedDb); });
     StatusOnlyView safetyView(view);
-    const BackupOutcome safety =
-        MakeBackup(dm, Backup::safetyFolder(), Backup::safetyArchiveName(now), safetyView);
-    if (!safety.ok)
-        return refusedWith(Restore::safetyBackupMessage(safety.message));
+    const bool hadSafetyFolder = QFileInfo(Backup::safetyFolder()).isDir();
+    const Written safety =
+        writeArchive(dm, Backup::safetyFolder(), Backup::safetyArchiveName(now), safetyView);
+    view.status(QStringLiteral(" 자료를 검사하는 중입니다..."));
+    while (whole.wait_for(std::chrono::milliseconds(30)) != std::future_status::ready)
+        view.idle();
+    view.status({});
+    const DbFile::Inspection integrity = whole.get();
+    if (integrity.verdict != V::Ours) {
+        if (!safety.temporary.isEmpty())
+            QFile::remove(safety.temporary);
+        if (!hadSafetyFolder)
+            QDir().rmdir(Backup::safetyFolder()); // only when empty
+        return refusedWith(Restore::damagedMessage(integrity.detail));
+    }
+    if (safety.temporary.isEmpty())
+        return refusedWith(Restore::safetyBackupMessage(safety.outcome.message));
+    const BackupOutcome placed = placeArchive(safety);
+    if (!placed.ok)
+        return refusedWith(Restore::safetyBackupMessage(placed.message));
 
     const Restore::SwapOutcome swapped =
         Restore::swapIn(dm, staging.path(), Restore::filesToPlace(unpacked), checked.version,

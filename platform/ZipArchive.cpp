@@ -1,5 +1,6 @@
 #include "platform/ZipArchive.h"
 
+#include "base/Background.h"
 #include "base/FileSync.h"
 
 #include <QDir>
@@ -360,8 +361,14 @@ Result write(const QString &archive, const QList<SourceFile> &files, int level,
     }
     za.release();
     QString err;
-    if (!FileSync::syncFile(archive, &err) ||
-        !FileSync::syncFolder(QFileInfo(archive).absolutePath(), &err)) {
+    bool synced = false;
+    RunWithIdle(
+        [&] {
+            synced = FileSync::syncFile(archive, &err) &&
+                     FileSync::syncFolder(QFileInfo(archive).absolutePath(), &err);
+        },
+        listener.idle);
+    if (!synced) {
         QFile::remove(archive);
         return failure(Failure::Write, err);
     }
@@ -445,13 +452,19 @@ Result extract(const QString &archive, const QString &folder, qint64 maxTotal,
                                               {e.modified.toSecsSinceEpoch(), 0}};
             ::futimens(fd.get(), times);
         }
-        if (::fsync(fd.get()) != 0) {
-            const int err = errno;
+        int synced = 0, err = 0;
+        RunWithIdle(
+            [&] {
+                synced = ::fsync(fd.get());
+                err = errno;
+            },
+            listener.idle);
+        if (synced != 0) {
             return failure(FileSync::isDiskFull(err) ? Failure::DiskFull : Failure::Write,
                            FileSync::systemError(err));
         }
         if (::close(fd.release()) != 0) {
-            const int err = errno;
+            err = errno;
             return failure(FileSync::isDiskFull(err) ? Failure::DiskFull : Failure::Write,
                            FileSync::systemError(err));
         }

@@ -39,6 +39,8 @@ struct Listener
     std::function<void(qint64 entryDone, qint64 entrySize, qint64 done, qint64 total)> progress;
     // every entry is in: the archive's directory is written and the file moved into place
     std::function<void()> saving;
+    // called about every 30 ms while the run waits for the disk
+    std::function<void()> idle;
 };
 
 // A file to put into a new archive.

@@ -151,6 +151,18 @@ def main():
         z = copy_base(out, base, skip=("fitdesk.db",))
         z.writestr("fitdesk.db", bytes(data))
         z.close()
+    elif kind == "badindex":
+        # an index that holds another index's entries: the structure reads well, only the
+        # integrity check finds the rows missing from it
+        def swap_roots(c):
+            roots = dict(c.execute(
+                "select name, rootpage from sqlite_master where type='index' and tbl_name='Gomast'"
+                " and sql is not null").fetchall())
+            names = sorted(roots)
+            c.execute("PRAGMA writable_schema=ON")
+            c.execute("update sqlite_master set rootpage=? where name=?",
+                      (roots[names[1]], names[0]))
+        with_db(out, base, swap_roots)
     elif kind == "trigger":
         with_db(out, base, lambda c: c.execute(
             "create trigger t after insert on Gomast begin delete from Visit; end"))

@@ -194,6 +194,8 @@ private slots:
         QTest::newRow("no database file") << "notdatabase" << Restore::notDatabaseMessage();
         QTest::newRow("damaged database")
             << "damaged" << QString::fromUtf8("압축 파일의 자료가 손상되었습니다.");
+        QTest::newRow("an index that does not match its table")
+            << "badindex" << QString::fromUtf8("압축 파일의 자료가 손상되었습니다.");
         QTest::newRow("a trigger of its own") << "trigger" << Restore::versionMessage();
         QTest::newRow("a field no upgrade adds") << "missingfield" << Restore::versionMessage();
         QTest::newRow("tables of the older format") << "paradox" << Restore::paradoxMessage();
