@@ -1,5 +1,6 @@
 #include "datamgmt/DataJobs.h"
 
+#include "base/Background.h"
 #include "base/FileSync.h"
 #include "base/LoginState.h"
 #include "data/DbFile.h"
@@ -209,7 +210,8 @@ Written writeArchive(TDm &dm, const QString &folder, const QString &name, DataJo
                                          QLatin1Char('0'))));
     const ZipArchive::Result written =
         ZipArchive::write(temporary, files, BackupLevel, report.listener());
-    snapshot.remove();
+    // freeing a large file takes the file system a while
+    RunWithIdle([&] { snapshot.remove(); }, [&] { view.idle(); });
     view.status({});
     if (!written.ok()) {
         QFile::remove(temporary);
@@ -334,9 +336,13 @@ RestoreOutcome RestoreArchive(TDm &dm, const QString &archive, const QDateTime &
     if (!placed.ok)
         return refusedWith(Restore::safetyBackupMessage(placed.message));
 
+    view.status(QStringLiteral(" 자료를 바꾸는 중입니다..."));
     const Restore::SwapOutcome swapped =
         Restore::swapIn(dm, staging.path(), Restore::filesToPlace(unpacked), checked.version,
-                        now.date(), beforeStep);
+                        now.date(), beforeStep, [&] { view.idle(); });
+    view.status({});
+    // the old files, kept there to be put back, go with the folder
+    RunWithIdle([&] { staging.remove(); }, [&] { view.idle(); });
     RestoreOutcome out;
     out.files = int(unpacked.size());
     switch (swapped.result) {

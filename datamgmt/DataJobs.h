@@ -62,5 +62,7 @@ RestoreOutcome RestoreArchive(TDm &dm, const QString &archive, const QDateTime &
                               DataJobView &view,
                               const std::function<void(const QString &)> &beforeStep = {});
 
-// The deflate level of the archives: as fast as "zip" at its default, about as small.
-constexpr int BackupLevel = 6;
+// The deflate level of the archives. Measured on a club database of 570 MB: level 1 packs it
+// to 153 MB in 29 s, level 6 ("zip" by default) to 132 MB in 75 s; the backup at every close
+// is worth the faster level.
+constexpr int BackupLevel = 1;

@@ -1,6 +1,7 @@
 #include "datamgmt/Restore.h"
 
 #include "base/AppPaths.h"
+#include "base/Background.h"
 #include "base/FileSync.h"
 #include "base/IniFile.h"
 #include "data/DbCreate.h"
@@ -90,7 +91,8 @@ QString stagingTemplate(const QString &dataFolder)
 }
 
 SwapOutcome swapIn(TDm &dm, const QString &staging, const QStringList &files, int version,
-                   const QDate &today, const std::function<void(const QString &)> &beforeStep)
+                   const QDate &today, const std::function<void(const QString &)> &beforeStep,
+                   const std::function<void()> &keepAlive)
 {
     const QString dataFolder = dm.dataFolder();
     const QDir data(dataFolder);
@@ -107,14 +109,15 @@ SwapOutcome swapIn(TDm &dm, const QString &staging, const QStringList &files, in
     dm.Database.close();
     if (QFileInfo::exists(data.filePath(db))) {
         DbFile::ExclusiveConnection alone;
-        const auto held = alone.open(data.filePath(db));
+        auto held = DbFile::ExclusiveConnection::Outcome::Failed;
+        RunWithIdle([&] { held = alone.open(data.filePath(db)); }, keepAlive);
         if (held != DbFile::ExclusiveConnection::Outcome::Ok) {
             const QString error = alone.lastError();
             reopen();
             return refusal(held == DbFile::ExclusiveConnection::Outcome::Busy ? busyMessage()
                                                                               : readMessage(error));
         }
-        alone.close();
+        RunWithIdle([&] { alone.close(); }, keepAlive);
     }
 
     // The restored structure's version goes to the settings file before the database is
@@ -177,7 +180,8 @@ SwapOutcome swapIn(TDm &dm, const QString &staging, const QStringList &files, in
     }
     step(QStringLiteral("placed"));
 
-    const DbCreate::Outcome upgraded = DbCreate::run(today);
+    DbCreate::Outcome upgraded;
+    RunWithIdle([&] { upgraded = DbCreate::run(today); }, keepAlive);
     if (!upgraded.ok || !reopen())
         return SwapOutcome{SwapOutcome::Result::ReopenFailed, versionMessage()};
     return SwapOutcome{};

@@ -46,9 +46,11 @@ struct SwapOutcome
 // database or the new one whole, never a WAL of the other. A rename that fails puts back
 // what was moved. Then the settings file takes the version of the restored structure, the
 // creation and upgrade steps run as at a start, and the data module opens again.
-// `beforeStep` is called before each change to the data folder.
+// `beforeStep` is called before each change to the data folder; `keepAlive` about every 30 ms
+// while it waits on SQLite.
 SwapOutcome swapIn(TDm &dm, const QString &staging, const QStringList &files, int version,
-                   const QDate &today, const std::function<void(const QString &)> &beforeStep = {});
+                   const QDate &today, const std::function<void(const QString &)> &beforeStep = {},
+                   const std::function<void()> &keepAlive = {});
 
 // Messages: the reason, then that nothing changed.
 QString refused(const QString &reason);

@@ -96,7 +96,7 @@ private slots:
         QCOMPARE(DataTest::zipNames(archive), (QStringList{"fitdesk.db", "notes.txt", "old.zip"}));
         const QString verbose = DataTest::run("unzip", {"-v", archive});
         QVERIFY(verbose.contains(QRegularExpression("Stored.*old\\.zip")));
-        QVERIFY(verbose.contains(QRegularExpression("Defl:N.*fitdesk\\.db")));
+        QVERIFY(verbose.contains(QRegularExpression("Defl:.*fitdesk\\.db")));
         QVERIFY(!DataTest::run("unzip", {"-t", archive}).isNull());
 
         // the database in the archive is whole and holds the member posted a moment ago
