@@ -37,6 +37,8 @@ class GapView : public DataJobView
 {
 public:
     GapView() { m_since.start(); }
+    // a run begins: the time before it is not the window's
+    void begin() { m_since.restart(); }
     void status(const QString &text) override
     {
         idle();
@@ -54,7 +56,7 @@ public:
     {
         idle();
         if (m_maxGap > 200)
-            std::fprintf(stderr, "longest gap %lld ms after \"%s\"\n", m_maxGap,
+            std::fprintf(stderr, "longest gap %lld ms after \"%s\"\n", (long long)m_maxGap,
                          qPrintable(m_where));
         return m_maxGap;
     }
@@ -161,6 +163,7 @@ void BM_Backup(benchmark::State &state)
     const QString folder = QDir(w.scratch).filePath(QStringLiteral("backup"));
     GapView view;
     for (auto _ : state) {
+        view.begin();
         const BackupOutcome r = MakeBackup(*w.dm, folder, Backup::archiveName(kNow), view);
         if (!r.ok)
             state.SkipWithError(qPrintable(r.message));
@@ -272,6 +275,7 @@ void BM_Restore(benchmark::State &state)
     Work &w = work();
     GapView view;
     for (auto _ : state) {
+        view.begin();
         const RestoreOutcome r = RestoreArchive(*w.dm, w.archive, kNow, view);
         if (r.result != RestoreOutcome::Result::Restored)
             state.SkipWithError(qPrintable(r.message));

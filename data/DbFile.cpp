@@ -165,8 +165,8 @@ SnapshotResult snapshot(const QString &dbFile, const QString &target,
         return fail(dst);
     int rc;
     do {
-        // 8 MB a step: the progress moves, and a step holds the read lock only briefly
-        rc = sqlite3_backup_step(b, 2048);
+        // 4 MB a step: the progress moves, and a step holds the read lock only briefly
+        rc = sqlite3_backup_step(b, 1024);
         if (progress) {
             const int total = sqlite3_backup_pagecount(b);
             progress(total - sqlite3_backup_remaining(b), total);
