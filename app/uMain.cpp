@@ -6,6 +6,7 @@
 #include "base/LoginState.h"
 #include "base/Prompter.h"
 #include "base/SaleInfo.h"
+#include "cashbook/CashbookMenu.h"
 #include "catalogues/CatalogueMenu.h"
 #include "core/Closing.h"
 #include "core/uLogIn.h"
@@ -106,6 +107,8 @@ void TFrmMain::buildMenu()
     };
     QMenu *manage = bar->addMenu(QStringLiteral("관     리"));
     item(manage, "회원 관리", &TFrmMain::menuCustomerClick);
+    connect(manage->addAction(QStringLiteral("금전 출납")), &QAction::triggered, this,
+            [this] { OpenAccount(m_dm, m_prompter, this); });
     item(manage, "로그 오프", &TFrmMain::menuLogOffClick);
     item(manage, "종  료", &TFrmMain::menuQuitClick);
     auto open = [this](QMenu *m, const char *caption,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "catalogues/CatalogueUi.h"
+
 #include <QDate>
 #include <QDialog>
 
@@ -13,7 +15,7 @@ class TFrmDamdang;
 }
 
 // The trainers assigned to members and registrations.
-class TFrmDamdang : public QDialog
+class TFrmDamdang : public CatalogueUi::ListWindow
 {
     Q_OBJECT
 public:
@@ -21,17 +23,11 @@ public:
     ~TFrmDamdang() override;
 
     Ui::TFrmDamdang *ui() const { return m_ui.get(); }
-    void btnAddClick();
-    void btnEditClick();
-    void btnDeleteClick();
     // the day the entry dialog computes this year's birthday for (tests fix it)
     void setToday(const QDate &today);
 
 private:
-    void openEntry();
-
     std::unique_ptr<Ui::TFrmDamdang> m_ui;
     TDm &m_dm;
-    Prompter &m_prompter;
     QDate m_today;
 };

@@ -1,35 +1,28 @@
 #include "catalogues/uDamdangInput.h"
 
-#include "base/Prompter.h"
 #include "base/Routines.h"
-#include "catalogues/CatalogueOps.h"
 #include "data/uDm.h"
 #include "members/ResidentNumber.h"
 #include "members/SolarLunar.h"
 #include "ui_uDamdangInput.h"
-#include "uicommon/FieldBinder.h"
 #include "uicommon/KeyNav.h"
 
 #include <QFocusEvent>
 
 TFrmDamdangInput::TFrmDamdangInput(TDm &dm, Prompter &prompter, QWidget *parent)
-    : QDialog(parent)
+    : EntryDialog(*dm.DbDamdang, prompter, parent)
     , m_ui(std::make_unique<Ui::TFrmDamdangInput>())
-    , m_binder(std::make_unique<FieldBinder>(dm.DbDamdang))
-    , m_dm(dm)
-    , m_prompter(prompter)
 {
     m_ui->setupUi(this);
-    m_binder->bind(m_ui->edDamdangNo, QStringLiteral("DamdangNo"));
-    m_binder->bind(m_ui->edDamdangName, QStringLiteral("DamdangName"));
-    m_binder->bind(m_ui->edJuno, QStringLiteral("Juno"));
-    m_binder->bind(m_ui->edBirthDay, QStringLiteral("BirthDay"));
-    m_binder->bind(m_ui->cbEm, QStringLiteral("Em"));
-    m_binder->bind(m_ui->edYBirthDay, QStringLiteral("yBirthDay"));
-    m_binder->bind(m_ui->edTel1, QStringLiteral("Tel1"));
-    m_binder->bind(m_ui->edTel2, QStringLiteral("Tel2"));
-    m_binder->bind(m_ui->edTel3, QStringLiteral("Tel3"));
-    m_binder->load();
+    bindFields({{m_ui->edDamdangNo, "DamdangNo"},
+                {m_ui->edDamdangName, "DamdangName"},
+                {m_ui->edJuno, "Juno"},
+                {m_ui->edBirthDay, "BirthDay"},
+                {m_ui->cbEm, "Em"},
+                {m_ui->edYBirthDay, "yBirthDay"},
+                {m_ui->edTel1, "Tel1"},
+                {m_ui->edTel2, "Tel2"},
+                {m_ui->edTel3, "Tel3"}});
 
     KeyNav *nav = KeyNav::install(this);
     // this year's birthday is computed, so Enter passes over it; it stays open to typing
@@ -39,8 +32,7 @@ TFrmDamdangInput::TFrmDamdangInput(TDm &dm, Prompter &prompter, QWidget *parent)
     connect(m_ui->edJuno, &QLineEdit::textEdited, this, &TFrmDamdangInput::JunoChange);
     m_ui->edJuno->installEventFilter(this);
     connect(m_ui->cbEm, &QComboBox::currentIndexChanged, this, &TFrmDamdangInput::EmChange);
-    connect(m_ui->btnOk, &QPushButton::clicked, this, &TFrmDamdangInput::btnOkClick);
-    connect(m_ui->btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connectButtons(m_ui->btnOk, m_ui->btnCancel);
     m_ui->edDamdangName->setFocus();
 }
 
@@ -54,7 +46,7 @@ bool TFrmDamdangInput::eventFilter(QObject *watched, QEvent *event)
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
             JunoExit();
     }
-    return QDialog::eventFilter(watched, event);
+    return EntryDialog::eventFilter(watched, event);
 }
 
 void TFrmDamdangInput::JunoChange(const QString &text)
@@ -68,7 +60,7 @@ void TFrmDamdangInput::JunoChange(const QString &text)
 void TFrmDamdangInput::JunoExit()
 {
     // a number that fails the check (a stored masked one among them) changes nothing
-    const ResidentNumber::Derived d = ResidentNumber::derive(m_ui->edJuno->text(), m_today.year());
+    const ResidentNumber::Derived d = ResidentNumber::derive(m_ui->edJuno->text(), m_today);
     if (!d.valid)
         return;
     m_ui->edBirthDay->setText(d.birthDay);
@@ -85,23 +77,9 @@ void TFrmDamdangInput::EmChange()
         m_ui->edYBirthDay->setText(thisYear);
 }
 
-void TFrmDamdangInput::btnOkClick()
+void TFrmDamdangInput::completeRow()
 {
-    TTable *t = m_dm.DbDamdang;
-    m_binder->store(); // BirthDay from the birth-date field among them
-    // the full resident number is never kept
-    t->setText(QStringLiteral("Juno"), ResidentNumber::masked(m_ui->edJuno->text()));
-    const OpResult r = CatalogueOps::postRow(*t);
-    if (!r) {
-        m_prompter.error(r.message);
-        return;
-    }
-    accept();
-}
-
-void TFrmDamdangInput::done(int result)
-{
-    if (result != QDialog::Accepted)
-        m_dm.DbDamdang->cancel();
-    QDialog::done(result);
+    // the birth date came from its field with the others; the full resident number is
+    // never kept
+    row().setText(QStringLiteral("Juno"), ResidentNumber::masked(m_ui->edJuno->text()));
 }

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "catalogues/CatalogueUi.h"
+
 #include <QDate>
-#include <QDialog>
 
 #include <memory>
 
-class FieldBinder;
 class Prompter;
 class TDm;
 
@@ -16,7 +16,7 @@ class TFrmDamdangInput;
 // One trainer, on the row of DbDamdang being added or edited. A valid resident number gives
 // the birth date; choosing solar or lunar gives this year's birthday. Only the masked form
 // of the resident number is stored.
-class TFrmDamdangInput : public QDialog
+class TFrmDamdangInput : public CatalogueUi::EntryDialog
 {
     Q_OBJECT
 public:
@@ -26,11 +26,9 @@ public:
     Ui::TFrmDamdangInput *ui() const { return m_ui.get(); }
     void setToday(const QDate &today) { m_today = today; }
 
-    void btnOkClick();
-    void done(int result) override;
-
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void completeRow() override;
 
 private:
     void JunoChange(const QString &text);
@@ -38,8 +36,5 @@ private:
     void EmChange();
 
     std::unique_ptr<Ui::TFrmDamdangInput> m_ui;
-    std::unique_ptr<FieldBinder> m_binder;
-    TDm &m_dm;
-    Prompter &m_prompter;
     QDate m_today = QDate::currentDate();
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "catalogues/CatalogueUi.h"
+
 #include <QDialog>
 
 #include <memory>
@@ -14,7 +16,7 @@ class TFrmProgram;
 
 // The programme catalogue: what a period member can register for, with its price and the
 // four basic items it is classified by.
-class TFrmProgram : public QDialog
+class TFrmProgram : public CatalogueUi::ListWindow
 {
     Q_OBJECT
 public:
@@ -22,14 +24,8 @@ public:
     ~TFrmProgram() override;
 
     Ui::TFrmProgram *ui() const { return m_ui.get(); }
-    void btnAddClick();
-    void btnEditClick();
-    void btnDeleteClick();
 
 private:
-    void openEntry();
-
     std::unique_ptr<Ui::TFrmProgram> m_ui;
     TDm &m_dm;
-    Prompter &m_prompter;
 };

@@ -1,12 +1,8 @@
 #include "catalogues/uProgramInPut.h"
 
-#include "base/Prompter.h"
-#include "catalogues/CatalogueOps.h"
-#include "catalogues/CatalogueUi.h"
 #include "data/uDm.h"
 #include "ui_uProgramInPut.h"
 #include "uicommon/DbGrid.h"
-#include "uicommon/FieldBinder.h"
 #include "uicommon/KeyNav.h"
 
 #include <QFocusEvent>
@@ -14,32 +10,25 @@
 #include <QKeyEvent>
 
 TFrmProgramInPut::TFrmProgramInPut(TDm &dm, Prompter &prompter, QWidget *parent)
-    : QDialog(parent)
+    : EntryDialog(*dm.DbProgram, prompter, parent)
     , m_ui(std::make_unique<Ui::TFrmProgramInPut>())
-    , m_binder(std::make_unique<FieldBinder>(dm.DbProgram))
     , m_dm(dm)
-    , m_prompter(prompter)
 {
     m_ui->setupUi(this);
     m_ui->lblHint->setText(
         QStringLiteral("<- 왼쪽 입력란에서\r\n     엔터하면 선택할 \r\n     수 있습니다."));
-    const std::pair<QLineEdit *, const char *> fields[] = {
-        {m_ui->edProgramCode, "ProgramCode"},
-        {m_ui->edProgramName, "ProgramName"},
-        {m_ui->edGubunCode, "GubunCode"},
-        {m_ui->edGubun, "Gubun"},
-        {m_ui->edDaesangCode, "DaesangCode"},
-        {m_ui->edDaesang, "Daesang"},
-        {m_ui->edTimeCode, "TimeCode"},
-        {m_ui->edProgramTime, "ProgramTime"},
-        {m_ui->edWeekCode, "WeekCode"},
-        {m_ui->edWeek, "Week"},
-        {m_ui->edPay, "Pay"},
-    };
-    for (const auto &[edit, field] : fields)
-        m_binder->bind(edit, QString::fromLatin1(field));
-    m_binder->load();
-    CatalogueUi::stripSeparatorsOnEntry(m_ui->edPay);
+    bindFields({{m_ui->edProgramCode, "ProgramCode"},
+                {m_ui->edProgramName, "ProgramName"},
+                {m_ui->edGubunCode, "GubunCode"},
+                {m_ui->edGubun, "Gubun"},
+                {m_ui->edDaesangCode, "DaesangCode"},
+                {m_ui->edDaesang, "Daesang"},
+                {m_ui->edTimeCode, "TimeCode"},
+                {m_ui->edProgramTime, "ProgramTime"},
+                {m_ui->edWeekCode, "WeekCode"},
+                {m_ui->edWeek, "Week"},
+                {m_ui->edPay, "Pay"}},
+               m_ui->edPay);
 
     m_picks = {
         {m_dm.DbGubun, m_dm.DsGubun, QStringLiteral("GubunCode"), QStringLiteral("Gubun"),
@@ -79,8 +68,7 @@ TFrmProgramInPut::TFrmProgramInPut(TDm &dm, Prompter &prompter, QWidget *parent)
     for (int i = 0; i < m_picks.size(); ++i)
         m_nav->setEnterAction(m_picks.at(i).codeEdit, [this, i] { showPick(i); });
 
-    connect(m_ui->btnOk, &QPushButton::clicked, this, &TFrmProgramInPut::btnOkClick);
-    connect(m_ui->btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connectButtons(m_ui->btnOk, m_ui->btnCancel);
     m_ui->edProgramName->setFocus();
 }
 
@@ -96,7 +84,7 @@ bool TFrmProgramInPut::eventFilter(QObject *watched, QEvent *event)
             m_pickIndex = -1;
         }
     }
-    return QDialog::eventFilter(watched, event);
+    return EntryDialog::eventFilter(watched, event);
 }
 
 void TFrmProgramInPut::showPick(int which)
@@ -139,26 +127,4 @@ void TFrmProgramInPut::hidePick()
     m_pickIndex = -1;
     if (back)
         back->setFocus();
-}
-
-void TFrmProgramInPut::btnOkClick()
-{
-    if (!m_binder->store()) {
-        m_prompter.warning(QStringLiteral("금액을 숫자로 입력하세요."));
-        return;
-    }
-    const OpResult r = CatalogueOps::postRow(*m_dm.DbProgram);
-    if (!r) {
-        m_prompter.error(r.message);
-        return;
-    }
-    accept();
-}
-
-void TFrmProgramInPut::done(int result)
-{
-    // closing in any way but OK leaves nothing half-made
-    if (result != QDialog::Accepted)
-        m_dm.DbProgram->cancel();
-    QDialog::done(result);
 }

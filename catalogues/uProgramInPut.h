@@ -1,11 +1,10 @@
 #pragma once
 
-#include <QDialog>
+#include "catalogues/CatalogueUi.h"
 
 #include <memory>
 
 class DbGrid;
-class FieldBinder;
 class KeyNav;
 class Prompter;
 class QKeyEvent;
@@ -21,7 +20,7 @@ class TFrmProgramInPut;
 // One programme of the catalogue, on the row of DbProgram being added or edited. Enter in
 // one of the four code fields opens the matching basic-item list beside it; a choice copies
 // code and value and moves on to the next field.
-class TFrmProgramInPut : public QDialog
+class TFrmProgramInPut : public CatalogueUi::EntryDialog
 {
     Q_OBJECT
 public:
@@ -31,9 +30,6 @@ public:
     Ui::TFrmProgramInPut *ui() const { return m_ui.get(); }
     // the pick list beside the code fields (hidden until Enter in one of them)
     DbGrid *pickList() const { return m_pick; }
-
-    void btnOkClick();
-    void done(int result) override;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -54,9 +50,7 @@ private:
     void hidePick();
 
     std::unique_ptr<Ui::TFrmProgramInPut> m_ui;
-    std::unique_ptr<FieldBinder> m_binder;
     TDm &m_dm;
-    Prompter &m_prompter;
     KeyNav *m_nav = nullptr;
     DbGrid *m_pick = nullptr;
     QList<Pick> m_picks;

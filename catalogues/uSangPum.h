@@ -1,5 +1,7 @@
 #pragma once
 
+#include "catalogues/CatalogueUi.h"
+
 #include <QDialog>
 
 #include <memory>
@@ -12,7 +14,7 @@ class TFrmSangPum;
 }
 
 // The goods sold to members, with their selling prices.
-class TFrmSangPum : public QDialog
+class TFrmSangPum : public CatalogueUi::ListWindow
 {
     Q_OBJECT
 public:
@@ -20,15 +22,8 @@ public:
     ~TFrmSangPum() override;
 
     Ui::TFrmSangPum *ui() const { return m_ui.get(); }
-    void btnAddClick();
-    void btnEditClick();
-    void btnDeleteClick();
-    void btnFindClick();
 
 private:
-    void openEntry();
-
     std::unique_ptr<Ui::TFrmSangPum> m_ui;
     TDm &m_dm;
-    Prompter &m_prompter;
 };

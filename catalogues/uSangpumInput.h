@@ -1,10 +1,9 @@
 #pragma once
 
-#include <QDialog>
+#include "catalogues/CatalogueUi.h"
 
 #include <memory>
 
-class FieldBinder;
 class Prompter;
 class TDm;
 
@@ -13,7 +12,7 @@ class TFrmSangpumInput;
 }
 
 // One product, on the row of DbSangMast being added or edited.
-class TFrmSangpumInput : public QDialog
+class TFrmSangpumInput : public CatalogueUi::EntryDialog
 {
     Q_OBJECT
 public:
@@ -21,12 +20,7 @@ public:
     ~TFrmSangpumInput() override;
 
     Ui::TFrmSangpumInput *ui() const { return m_ui.get(); }
-    void btnOkClick();
-    void done(int result) override;
 
 private:
     std::unique_ptr<Ui::TFrmSangpumInput> m_ui;
-    std::unique_ptr<FieldBinder> m_binder;
-    TDm &m_dm;
-    Prompter &m_prompter;
 };

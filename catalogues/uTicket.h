@@ -1,5 +1,7 @@
 #pragma once
 
+#include "catalogues/CatalogueUi.h"
+
 #include <QDialog>
 
 #include <memory>
@@ -12,7 +14,7 @@ class TFrmTicket;
 }
 
 // The day tickets sold at the desk to visitors who are not members.
-class TFrmTicket : public QDialog
+class TFrmTicket : public CatalogueUi::ListWindow
 {
     Q_OBJECT
 public:
@@ -20,14 +22,8 @@ public:
     ~TFrmTicket() override;
 
     Ui::TFrmTicket *ui() const { return m_ui.get(); }
-    void btnAddClick();
-    void btnEditClick();
-    void btnDeleteClick();
 
 private:
-    void openEntry();
-
     std::unique_ptr<Ui::TFrmTicket> m_ui;
     TDm &m_dm;
-    Prompter &m_prompter;
 };

@@ -1,10 +1,9 @@
 #pragma once
 
-#include <QDialog>
+#include "catalogues/CatalogueUi.h"
 
 #include <memory>
 
-class FieldBinder;
 class Prompter;
 class TDm;
 
@@ -13,7 +12,7 @@ class TFrmTicketInput;
 }
 
 // One day ticket, on the row of DbTicket being added or edited.
-class TFrmTicketInput : public QDialog
+class TFrmTicketInput : public CatalogueUi::EntryDialog
 {
     Q_OBJECT
 public:
@@ -21,12 +20,7 @@ public:
     ~TFrmTicketInput() override;
 
     Ui::TFrmTicketInput *ui() const { return m_ui.get(); }
-    void btnOkClick();
-    void done(int result) override;
 
 private:
     std::unique_ptr<Ui::TFrmTicketInput> m_ui;
-    std::unique_ptr<FieldBinder> m_binder;
-    TDm &m_dm;
-    Prompter &m_prompter;
 };

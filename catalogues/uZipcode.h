@@ -1,5 +1,7 @@
 #pragma once
 
+#include "catalogues/CatalogueUi.h"
+
 #include <QDialog>
 
 #include <memory>
@@ -15,7 +17,7 @@ class TFrmZipcode;
 
 // The zip-code directory: list, add, edit, delete, and find by town. The table is not one
 // of the data module's: the window opens its own object over it and closes it again.
-class TFrmZipcode : public QDialog
+class TFrmZipcode : public CatalogueUi::ListWindow
 {
     Q_OBJECT
 public:
@@ -24,17 +26,10 @@ public:
 
     Ui::TFrmZipcode *ui() const { return m_ui.get(); }
     TTable *table() const { return m_table; }
-    void btnAddClick();
-    void btnEditClick();
-    void btnDeleteClick();
-    void btnFindClick();
 
 private:
-    void openEntry();
-
     std::unique_ptr<Ui::TFrmZipcode> m_ui;
     TDm &m_dm;
-    Prompter &m_prompter;
     TTable *m_table = nullptr;
     TDataSetModel *m_model = nullptr;
 };

@@ -1,10 +1,9 @@
 #pragma once
 
-#include <QDialog>
+#include "catalogues/CatalogueUi.h"
 
 #include <memory>
 
-class FieldBinder;
 class Prompter;
 class TDm;
 class TTable;
@@ -15,7 +14,7 @@ class TFrmZipcodeInput;
 
 // One zip code with the address parts it covers, on the row of the zip-code window's own
 // table object being added or edited.
-class TFrmZipcodeInput : public QDialog
+class TFrmZipcodeInput : public CatalogueUi::EntryDialog
 {
     Q_OBJECT
 public:
@@ -23,13 +22,7 @@ public:
     ~TFrmZipcodeInput() override;
 
     Ui::TFrmZipcodeInput *ui() const { return m_ui.get(); }
-    void btnOkClick();
-    void done(int result) override;
 
 private:
     std::unique_ptr<Ui::TFrmZipcodeInput> m_ui;
-    std::unique_ptr<FieldBinder> m_binder;
-    TDm &m_dm;
-    Prompter &m_prompter;
-    TTable &m_table;
 };

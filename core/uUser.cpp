@@ -1,5 +1,6 @@
 #include "core/uUser.h"
 
+#include "base/OpResult.h"
 #include "base/Prompter.h"
 #include "data/uDm.h"
 #include "ui_uUser.h"
@@ -7,7 +8,7 @@
 #include "uicommon/KeyNav.h"
 
 TFrmUser::TFrmUser(TDm &dm, Prompter &prompter, QWidget *parent)
-    : QDialog(parent)
+    : RowEditDialog(*dm.DbUser, parent)
     , m_ui(std::make_unique<Ui::TFrmUser>())
     , m_binder(std::make_unique<FieldBinder>(dm.DbUser))
     , m_dm(dm)
@@ -43,17 +44,7 @@ TFrmUser::~TFrmUser() = default;
 void TFrmUser::btnApplyClick()
 {
     m_binder->store();
-    if (!m_dm.DbUser->post()) {
-        m_prompter.error(m_dm.DbUser->lastError());
-        return;
-    }
-    accept();
-}
-
-void TFrmUser::done(int result)
-{
-    // edits not applied are discarded
-    if (result != QDialog::Accepted)
-        m_dm.DbUser->cancel();
-    QDialog::done(result);
+    acceptPosted(m_dm.DbUser->post() ? OpResult::success()
+                                     : OpResult::failure(m_dm.DbUser->lastError()),
+                 m_prompter);
 }

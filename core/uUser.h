@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "uicommon/RowEditDialog.h"
 
 #include <memory>
 
@@ -13,7 +13,7 @@ class TFrmUser;
 }
 
 // The club's business profile: the one User row. "적용" saves; closing otherwise discards.
-class TFrmUser : public QDialog
+class TFrmUser : public RowEditDialog
 {
     Q_OBJECT
 public:
@@ -22,9 +22,6 @@ public:
 
     Ui::TFrmUser *ui() const { return m_ui.get(); }
     void btnApplyClick();
-
-protected:
-    void done(int result) override;
 
 private:
     std::unique_ptr<Ui::TFrmUser> m_ui;

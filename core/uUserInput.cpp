@@ -8,7 +8,7 @@
 #include "uicommon/KeyNav.h"
 
 TFrmUserInput::TFrmUserInput(TDm &dm, Prompter &prompter, QWidget *parent)
-    : QDialog(parent)
+    : RowEditDialog(*dm.DbUserList, parent)
     , m_ui(std::make_unique<Ui::TFrmUserInput>())
     , m_binder(std::make_unique<FieldBinder>(dm.DbUserList))
     , m_dm(dm)
@@ -37,21 +37,7 @@ void TFrmUserInput::setNameEnabled(bool enabled)
 
 void TFrmUserInput::btnOkClick()
 {
-    TTable *users = m_dm.DbUserList;
     m_binder->store();
-    const OpResult r =
-        StaffAccounts::saveEntry(*users, m_ui->edPasswd->text(), m_ui->edConfirm->text());
-    if (!r) {
-        m_prompter.info(r.message);
-        return;
-    }
-    accept();
-}
-
-void TFrmUserInput::done(int result)
-{
-    // closing in any way but OK leaves nothing half-made
-    if (result != QDialog::Accepted)
-        m_dm.DbUserList->cancel();
-    QDialog::done(result);
+    acceptPosted(StaffAccounts::saveEntry(row(), m_ui->edPasswd->text(), m_ui->edConfirm->text()),
+                 m_prompter, Prompter::Kind::Information);
 }

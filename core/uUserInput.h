@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "uicommon/RowEditDialog.h"
 
 #include <memory>
 
@@ -14,7 +14,7 @@ class TFrmUserInput;
 
 // Entry of one staff account on the UserList row the list put in insert or edit state.
 // OK posts it, anything else cancels it.
-class TFrmUserInput : public QDialog
+class TFrmUserInput : public RowEditDialog
 {
     Q_OBJECT
 public:
@@ -25,9 +25,6 @@ public:
     void setLevelEnabled(bool enabled);
     void setNameEnabled(bool enabled);
     void btnOkClick();
-
-protected:
-    void done(int result) override;
 
 private:
     std::unique_ptr<Ui::TFrmUserInput> m_ui;

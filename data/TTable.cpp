@@ -853,6 +853,20 @@ bool TTable::refresh()
     return reloadAndFind(rowId(), m_pos);
 }
 
+bool TTable::reread()
+{
+    if (!isActive())
+        return false;
+    if (m_state != State::Browse)
+        cancel();
+    m_cache.clear();
+    if (!fetchCurrent())
+        return false;
+    notifyReset();
+    notifyCurrent();
+    return true;
+}
+
 bool TTable::emptyTable()
 {
     if (!isActive())

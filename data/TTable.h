@@ -97,6 +97,10 @@ public:
     void cancel();
     bool deleteRecord();
     bool refresh();
+    // Reads the values of the rows again, keeping the rows and the position: for when a
+    // statement of its own changed values but added or removed no row (cheaper than refresh()
+    // on a large table).
+    bool reread();
     bool emptyTable();
     // Posts a pending edit or insert; true when the table is in browse state afterwards.
     bool checkBrowseMode();

@@ -2,6 +2,8 @@
 
 #include "base/OpResult.h"
 #include "base/Routines.h"
+#include "data/Schema.h"
+#include "data/SqlText.h"
 #include "data/uDm.h"
 #include "members/SolarLunar.h"
 
@@ -37,7 +39,7 @@ BirthdayRecompute failed(const QString &error)
 
 struct MemberBirthday
 {
-    qint64 rowId;
+    qint64 key; // the table's identity field
     QString birthDay;
     QString kind;
 };
@@ -69,9 +71,10 @@ RecomputeThisYearBirthdays(TDm &dm, const QDate &today,
         // The rows are read and written by statements of their own rather than through the
         // table object, which rereads the whole row at every move, edit and post: a club's
         // 20,000 members take a fraction of a second this way.
+        const QString key = quoteIdent(Schema::table(QStringLiteral("Gomast"))->identityField());
         QSqlQuery read(dm.Database.db());
         read.setForwardOnly(true);
-        if (!read.exec(QStringLiteral("SELECT rowid, BirthDay, bEm FROM Gomast ORDER BY rowid")))
+        if (!read.exec(QStringLiteral("SELECT %1, BirthDay, bEm FROM Gomast ORDER BY %1").arg(key)))
             return failed(read.lastError().text());
         QVector<MemberBirthday> rows;
         while (read.next())
@@ -82,9 +85,9 @@ RecomputeThisYearBirthdays(TDm &dm, const QDate &today,
         QSqlQuery writeBoth(dm.Database.db());
         QSqlQuery writeAge(dm.Database.db());
         if (!writeBoth.prepare(
-                QStringLiteral("UPDATE Gomast SET yBirthDay = ?, Nai = ? WHERE rowid = ?")))
+                QStringLiteral("UPDATE Gomast SET yBirthDay = ?, Nai = ? WHERE %1 = ?").arg(key)))
             return failed(writeBoth.lastError().text());
-        if (!writeAge.prepare(QStringLiteral("UPDATE Gomast SET Nai = ? WHERE rowid = ?")))
+        if (!writeAge.prepare(QStringLiteral("UPDATE Gomast SET Nai = ? WHERE %1 = ?").arg(key)))
             return failed(writeAge.lastError().text());
 
         const int total = int(rows.size());
@@ -101,7 +104,7 @@ RecomputeThisYearBirthdays(TDm &dm, const QDate &today,
                 if (!thisYear.isEmpty())
                     q.bindValue(b++, thisYear);
                 q.bindValue(b++, age);
-                q.bindValue(b, m.rowId);
+                q.bindValue(b, m.key);
                 if (ok && !q.exec())
                     return failed(q.lastError().text());
             }

@@ -2,6 +2,7 @@
 
 #include "base/PhotoFolder.h"
 #include "base/Routines.h"
+#include "data/Schema.h"
 #include "data/SqlText.h"
 #include "data/uDm.h"
 
@@ -349,13 +350,18 @@ NumberChange changeMemberNumber(TDm &dm, const QString &oldNo, const QString &ne
                 if (!ok)
                     break;
             }
-            // the locker: the first one of the old number in the member-number order
-            if (ok)
+            // the locker: the first one of the old number in the member-number order, where
+            // the table's key comes after the number
+            if (ok) {
+                const QString key =
+                    quoteIdent(Schema::table(QStringLiteral("Raca"))->identityField());
                 ok = execUpdate(dm,
-                                QStringLiteral("UPDATE Raca SET Gono = :NewNo WHERE rowid = "
-                                               "(SELECT rowid FROM Raca WHERE Gono = :OldNo "
-                                               "ORDER BY Gono, rowid LIMIT 1)"),
+                                QStringLiteral("UPDATE Raca SET Gono = :NewNo WHERE %1 = "
+                                               "(SELECT %1 FROM Raca WHERE Gono = :OldNo "
+                                               "ORDER BY %1 LIMIT 1)")
+                                    .arg(key),
                                 params, nullptr, &error);
+            }
             if (ok) {
                 ok = g->edit();
                 if (ok) {

@@ -5,6 +5,12 @@
 namespace ResidentNumber {
 namespace {
 
+// Numbers issued from this day on end in six random digits and carry no check digit.
+QDate randomSerialsSince()
+{
+    return QDate(2020, 10, 5);
+}
+
 bool isAsciiDigit(QChar c)
 {
     return c >= QLatin1Char('0') && c <= QLatin1Char('9');
@@ -13,6 +19,49 @@ bool isAsciiDigit(QChar c)
 int digitAt(const QString &s, int oneBased)
 {
     return s.at(oneBased - 1).unicode() - '0';
+}
+
+// 1, 2 and the foreign residents' 5, 6 were born in the 1900s; 3, 4, 7, 8 in the 2000s. The
+// 1800s digits 9 and 0 are not taken: nobody born then joins a club.
+int centuryOf(int sexDigit)
+{
+    switch (sexDigit) {
+    case 1:
+    case 2:
+    case 5:
+    case 6:
+        return 1900;
+    case 3:
+    case 4:
+    case 7:
+    case 8:
+        return 2000;
+    default:
+        return 0;
+    }
+}
+
+// The birth date of an acceptable number (blanks already removed), a null date otherwise.
+QDate acceptedBirthDate(const QString &s, const QDate &today)
+{
+    if (s.size() != 14)
+        return {};
+    for (int i = 1; i <= 14; ++i) {
+        if (i != 7 && !isAsciiDigit(s.at(i - 1)))
+            return {};
+    }
+    const int sexDigit = digitAt(s, 8);
+    const int century = centuryOf(sexDigit);
+    if (century == 0)
+        return {};
+    const QDate birth(century + s.left(2).toInt(), s.mid(2, 2).toInt(), s.mid(4, 2).toInt());
+    if (!birth.isValid() || birth > today)
+        return {};
+    const bool foreignResident = sexDigit >= 5;
+    const bool needsCheckDigit = !foreignResident && birth < randomSerialsSince();
+    if (needsCheckDigit && checkDigit(s.left(13)) != digitAt(s, 14))
+        return {};
+    return birth;
 }
 
 } // namespace
@@ -41,37 +90,23 @@ int checkDigit(const QString &first13)
     return (11 - sum % 11) % 10;
 }
 
-bool isValid(const QString &text)
+bool isValid(const QString &text, const QDate &today)
 {
-    const QString s = RemoveAll(text, QStringLiteral(" "));
-    if (s.size() != 14)
-        return false;
-    for (int i = 1; i <= 14; ++i) {
-        if (i == 7)
-            continue;
-        if (!isAsciiDigit(s.at(i - 1)))
-            return false;
-    }
-    const int sexDigit = digitAt(s, 8);
-    if (sexDigit < 1 || sexDigit > 4)
-        return false;
-    return checkDigit(s.left(13)) == digitAt(s, 14);
+    return acceptedBirthDate(RemoveAll(text, QStringLiteral(" ")), today).isValid();
 }
 
-Derived derive(const QString &text, int currentYear)
+Derived derive(const QString &text, const QDate &today)
 {
     Derived d;
-    if (!isValid(text))
-        return d;
     const QString s = RemoveAll(text, QStringLiteral(" "));
-    const int sexDigit = digitAt(s, 8);
+    const QDate birth = acceptedBirthDate(s, today);
+    if (!birth.isValid())
+        return d;
     d.valid = true;
-    d.sex = (sexDigit == 1 || sexDigit == 3) ? QStringLiteral("남") : QStringLiteral("여");
-    const QString century = sexDigit <= 2 ? QStringLiteral("19") : QStringLiteral("20");
-    d.birthDay =
-        century + s.mid(0, 2) + QLatin1Char('-') + s.mid(2, 2) + QLatin1Char('-') + s.mid(4, 2);
-    d.birthYear = (century + s.mid(0, 2)).toInt();
-    d.age = currentYear - d.birthYear + 1;
+    d.sex = digitAt(s, 8) % 2 == 1 ? QStringLiteral("남") : QStringLiteral("여");
+    d.birthDay = birth.toString(Qt::ISODate);
+    d.birthYear = birth.year();
+    d.age = today.year() - d.birthYear + 1;
     d.masked = masked(s);
     return d;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
 
 // Resident registration numbers as typed at the desk: "YYMMDD-SNNNNNN". The full number is
@@ -13,21 +14,25 @@ namespace ResidentNumber {
 bool wantsSeparator(const QString &text);
 
 // True when, with its blanks removed, the text is 14 characters long, characters 1-6 and 8-14
-// are digits, the sex digit (character 8) is 1 to 4 and the check digit (character 14)
-// matches. Character 7 is not looked at.
-bool isValid(const QString &text);
+// are digits (character 7 is not looked at), the sex digit (character 8) is 1 to 8 and the
+// first six digits are a real date, in the century the sex digit gives, no later than today.
+// 5 to 8 are registered foreign residents' numbers, which need no check digit; neither do
+// numbers of people born on or after 2020-10-05, whose last seven digits are issued at random.
+// Every other number needs its check digit to match: a changed number of an older member
+// cannot be told from a typo.
+bool isValid(const QString &text, const QDate &today);
 
 // What a valid number tells.
 struct Derived
 {
     bool valid = false;
-    QString sex;      // "남" for sex digit 1 or 3, "여" for 2 or 4
-    QString birthDay; // century + "YY-MM-DD" (not checked as a calendar date)
+    QString sex;      // "남" for an odd sex digit, "여" for an even one
+    QString birthDay; // "YYYY-MM-DD"
     int birthYear = 0;
     int age = 0;    // Korean count: current year - birth year + 1
     QString masked; // what may be stored: the first eight characters and "******"
 };
-Derived derive(const QString &text, int currentYear);
+Derived derive(const QString &text, const QDate &today);
 
 // The form that may be stored: the number without blanks cut after the sex digit and
 // followed by "******" ("010203-3******"). A text that is already masked, or too short to

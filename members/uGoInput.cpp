@@ -17,7 +17,7 @@
 #include <QTimer>
 
 TFrmGoInput::TFrmGoInput(TDm &dm, Prompter &prompter, QWidget *parent)
-    : QDialog(parent)
+    : RowEditDialog(*dm.DbGomast, parent)
     , m_ui(std::make_unique<Ui::TFrmGoInput>())
     , m_binder(std::make_unique<FieldBinder>(dm.DbGomast))
     , m_dm(dm)
@@ -221,7 +221,7 @@ void TFrmGoInput::JunoChange(const QString &text)
 
 void TFrmGoInput::JunoExit()
 {
-    const ResidentNumber::Derived d = ResidentNumber::derive(m_ui->edJuno->text(), m_today.year());
+    const ResidentNumber::Derived d = ResidentNumber::derive(m_ui->edJuno->text(), m_today);
     if (!d.valid)
         return;
     m_ui->cbSex->setCurrentIndex(m_ui->cbSex->findText(d.sex));
@@ -290,23 +290,7 @@ void TFrmGoInput::btnOkClick()
         dateBoxText(m_ui->edEndDate, m_loadedEndDate),
     };
     const OpResult r = MemberOps::saveMember(m_dm, dates, m_today);
-    if (!r) {
-        if (r.message == MemberOps::MsgKindMissing)
-            m_prompter.info(r.message);
-        else
-            m_prompter.error(r.message);
-        return;
-    }
-    accept();
-}
-
-void TFrmGoInput::done(int result)
-{
-    // whatever way the form closes without saving, the row goes back to what it was
-    if (result != QDialog::Accepted) {
-        TTable *g = m_dm.DbGomast;
-        if (g->state() == TTable::State::Insert || g->state() == TTable::State::Edit)
-            g->cancel();
-    }
-    QDialog::done(result);
+    acceptPosted(r, m_prompter,
+                 r.message == MemberOps::MsgKindMissing ? Prompter::Kind::Information
+                                                        : Prompter::Kind::Error);
 }

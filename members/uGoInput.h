@@ -1,9 +1,9 @@
 #pragma once
 
 #include "uicommon/DialogRunner.h"
+#include "uicommon/RowEditDialog.h"
 
 #include <QDate>
-#include <QDialog>
 
 #include <functional>
 #include <memory>
@@ -27,7 +27,7 @@ class TFrmGoInput;
 //   startEdit()                   the current member
 // The resident number is checked and used for sex, birthday and age as it is typed, but only
 // its masked form ("YYMMDD-S******") is ever stored.
-class TFrmGoInput : public QDialog
+class TFrmGoInput : public RowEditDialog
 {
     Q_OBJECT
 public:
@@ -52,7 +52,6 @@ protected:
     void showEvent(QShowEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void done(int result) override;
 
 private:
     void loadFromRow();

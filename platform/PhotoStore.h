@@ -64,6 +64,6 @@ public:
     bool rename(const QString &from, const QString &to) override;
 
     QHash<QString, QImage> photos;
-    QStringList
-        calls; // "import <source> <name>", "store <name>", "remove <name>", "rename <from> <to>"
+    // "import <source> <name>", "store <name>", "remove <name>", "rename <from> <to>"
+    QStringList calls;
 };

@@ -57,8 +57,6 @@ QRectF PaperPrinter::px(const QRectF &mm) const
 bool PaperPrinter::begin(const PrintPage &page)
 {
     m_printer->setDocName(page.docName);
-    // positions count from the paper's corner, not from the printable area
-    m_printer->setFullPage(true);
     if (!page.paperMm.isEmpty()) {
         const QPageSize size(page.paperMm, QPageSize::Millimeter, QString(),
                              QPageSize::FuzzyOrientationMatch);
@@ -72,6 +70,9 @@ bool PaperPrinter::begin(const PrintPage &page)
                                                          : QPageLayout::Portrait);
         }
     }
+    // Positions count from the paper's corner, not from the printable area. Set after the
+    // layout, which would otherwise put the origin back at the margins.
+    m_printer->setFullPage(true);
     m_painter = std::make_unique<QPainter>();
     if (!m_painter->begin(m_printer)) {
         m_error = QStringLiteral("프린터를 사용할 수 없습니다.");

@@ -311,15 +311,13 @@ ReportStatement ReportCatalogue::analyzeStatement(int code) const
     st.params = reportParams(code);
     if (!info->conditions)
         return st;
-    if (FilterList) {
-        for (int i = 0; i < FilterList->count(); ++i) {
-            QString term;
-            if (!conditionTerm(code, FilterList->item(i), term, st.params, &st.error))
-                return st;
-            st.lines << (info->opensWhere && i == 0 ? QStringLiteral("WHERE ")
-                                                    : QStringLiteral("AND ")) +
-                            term;
-        }
+    for (int i = 0; i < FilterList.count(); ++i) {
+        QString term;
+        if (!conditionTerm(code, FilterList.item(i), term, st.params, &st.error))
+            return st;
+        st.lines << (info->opensWhere && i == 0 ? QStringLiteral("WHERE ")
+                                                : QStringLiteral("AND ")) +
+                        term;
     }
     if (!SortFieldName.isEmpty()) {
         const QString ref = columnRef(code, SortFieldName);
@@ -341,13 +339,11 @@ ReportStatement ReportCatalogue::sendListStatement(int code) const
         return st;
     st.params = reportParams(code);
     QString text = base;
-    if (code != 205 && FilterList) {
-        for (int i = 0; i < FilterList->count(); ++i) {
-            QString term;
-            if (!conditionTerm(code, FilterList->item(i), term, st.params, &st.error))
-                return st;
-            text += QStringLiteral(" AND ") + term;
-        }
+    for (int i = 0; code != 205 && i < FilterList.count(); ++i) {
+        QString term;
+        if (!conditionTerm(code, FilterList.item(i), term, st.params, &st.error))
+            return st;
+        text += QStringLiteral(" AND ") + term;
     }
     st.lines << text + tail;
     return st;

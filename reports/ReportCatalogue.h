@@ -1,5 +1,7 @@
 #pragma once
 
+#include "reports/TMyCollection.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -7,8 +9,6 @@
 #include <QVariantMap>
 
 class TDm;
-class TMyCollection;
-class TMyCollectionItem;
 
 // What a report asks for before it opens.
 enum class ReportPeriod {
@@ -65,8 +65,10 @@ public:
     QString PeriodEnd;
     QString SelProgramCode;
     int NoVisitDays = 0;
-    // the conditions of the open analysis window; null when none is open
-    TMyCollection *FilterList = nullptr;
+    // The conditions: the launcher clears them, the analysis window adds and removes them,
+    // and it clears them again when it closes. A report opens with the conditions it finds
+    // here, whether a window is open or not.
+    TMyCollection FilterList;
 
     // Tests fix the day the reports take as today; an invalid date means the system clock.
     void setToday(const QDate &day) { m_today = day; }

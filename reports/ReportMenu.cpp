@@ -116,7 +116,7 @@ bool ReportLaunchers::launch(int code, int noVisitDays)
     win.setDialogRunner(m_runDialog);
     m_cat.SortFieldName.clear();
     m_cat.SortOrder.clear();
-    win.filterList().clear();
+    m_cat.FilterList.clear();
     if (!m_cat.OpenAnalyze(code)) {
         if (!m_cat.lastError().isEmpty())
             m_prompter.error(m_cat.lastError());

@@ -33,7 +33,7 @@ public:
     QString term(const QString &columnRef) const;
 };
 
-// The ordered condition list of an open analysis window.
+// The ordered condition list of the analysis window, kept in the report state.
 class TMyCollection
 {
 public:

@@ -84,7 +84,6 @@ TFrmAnalyze::TFrmAnalyze(ReportCatalogue &catalogue, Prompter &prompter, QWidget
 {
     m_ui->setupUi(this);
     setWindowFlag(Qt::WindowMaximizeButtonHint);
-    m_cat.FilterList = &m_filters;
     m_ui->pnProgress->hide();
     m_ui->DBGrid->setDataSet(m_dm.QrAnalyze, m_dm.DsAnalyze);
 
@@ -135,8 +134,13 @@ TFrmAnalyze::TFrmAnalyze(ReportCatalogue &catalogue, Prompter &prompter, QWidget
 
 TFrmAnalyze::~TFrmAnalyze()
 {
-    if (m_cat.FilterList == &m_filters)
-        m_cat.FilterList = nullptr;
+    // the conditions go with the window
+    m_cat.FilterList.clear();
+}
+
+TMyCollection &TFrmAnalyze::filterList() const
+{
+    return m_cat.FilterList;
 }
 
 DbGrid *TFrmAnalyze::grid() const
@@ -226,8 +230,8 @@ void TFrmAnalyze::rerun()
 void TFrmAnalyze::rebuildConditionList()
 {
     m_ui->ListBox1->clear();
-    for (int i = 0; i < m_filters.count(); ++i)
-        m_ui->ListBox1->addItem(ConditionLine(m_filters.item(i)));
+    for (int i = 0; i < m_cat.FilterList.count(); ++i)
+        m_ui->ListBox1->addItem(ConditionLine(m_cat.FilterList.item(i)));
 }
 
 void TFrmAnalyze::menuFillterClick()
@@ -247,8 +251,9 @@ void TFrmAnalyze::menuFillterClick()
         dlg.setWindowTitle(QStringLiteral("조건지정 [ ") + caption + QStringLiteral(" ]"));
         dlg.ui()->edtStart->setText(editText(q->value(fieldName), info->type));
         if (m_runDialog(dlg) == QDialog::Accepted) {
-            m_filters.deleteByName(caption);
-            m_filters.add(MakeCondition(fieldName, caption, kind, dlg.startText(), dlg.endText()));
+            m_cat.FilterList.deleteByName(caption);
+            m_cat.FilterList.add(
+                MakeCondition(fieldName, caption, kind, dlg.startText(), dlg.endText()));
         }
     }
     rebuildConditionList();
@@ -258,7 +263,7 @@ void TFrmAnalyze::menuFillterClick()
 
 void TFrmAnalyze::menuDisFillterClick()
 {
-    m_filters.clear();
+    m_cat.FilterList.clear();
     rebuildConditionList();
     rerun();
     refresh();

@@ -56,7 +56,8 @@ public:
     DbGrid *grid() const;
     QProgressBar *progressBar() const;
     ReportCatalogue &catalogue() const { return m_cat; }
-    TMyCollection &filterList() { return m_filters; }
+    // the conditions, kept in the report state
+    TMyCollection &filterList() const;
     QMenu *popupMenu() const { return m_popup; }
     QAction *menuAction(const QString &caption) const;
 
@@ -109,7 +110,6 @@ private:
     ReportCatalogue &m_cat;
     TDm &m_dm;
     Prompter &m_prompter;
-    TMyCollection m_filters;
     QMenu *m_popup = nullptr;
     QMenu *m_messageMenu = nullptr;
     QHash<int, SendHandler> m_handlers;

@@ -62,6 +62,7 @@ private slots:
         QVERIFY(!main.action(QString::fromUtf8("기초설정"))->isEnabled());
         QVERIFY(!main.action(QString::fromUtf8("프로그램 등록"))->isEnabled());
         QVERIFY(!main.menu(QString::fromUtf8("보고서"))->menuAction()->isEnabled());
+        QVERIFY(!main.action(QString::fromUtf8("금전 출납"))->isEnabled());
         QVERIFY(main.action(QString::fromUtf8("회원 관리"))->isEnabled());
         QVERIFY(main.action(QString::fromUtf8("기초 항목"))->isEnabled());
         // a new login of an unrestricted user switches them on again
@@ -71,6 +72,7 @@ private slots:
         QVERIFY(main.action(QString::fromUtf8("기초설정"))->isEnabled());
         QVERIFY(main.action(QString::fromUtf8("프로그램 등록"))->isEnabled());
         QVERIFY(main.menu(QString::fromUtf8("보고서"))->menuAction()->isEnabled());
+        QVERIFY(main.action(QString::fromUtf8("금전 출납"))->isEnabled());
         // a failed login at log off ends the program
         main.show();
         main.setLoginDialog([] { Login().LoggedIn = false; });

@@ -143,6 +143,13 @@ private slots:
         QTest::newRow("sex digit 4: the 2000s") << "050607-412345"
                                                 << "" << 1 << "2005-06-07"
                                                 << "2008-06-07";
+        // registered foreign residents: 5 and 6 the 1900s, 7 and 8 the 2000s
+        QTest::newRow("sex digit 6: a foreign resident of the 1900s") << "780921-698765"
+                                                                      << "" << 1 << "1978-09-21"
+                                                                      << "2008-09-21";
+        QTest::newRow("sex digit 7: a foreign resident of the 2000s") << "020430-713579"
+                                                                      << "" << 1 << "2002-04-30"
+                                                                      << "2008-04-30";
         QTest::newRow("solar 1975-10-05") << ""
                                           << "1975-10-05" << 1 << "1975-10-05"
                                           << "2008-10-05";

@@ -290,7 +290,7 @@ private slots:
             QCOMPARE(l.catalogue().SelProgramCode, QString("0002"));
         // the window closed its result and gave back the condition list
         QVERIFY(!dm().QrAnalyze->isActive());
-        QVERIFY(!l.catalogue().FilterList);
+        QCOMPARE(l.catalogue().FilterList.count(), 0);
     }
 
     void launchStops()

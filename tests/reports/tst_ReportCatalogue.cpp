@@ -18,7 +18,6 @@ private:
     std::unique_ptr<TestEnv> m_env; // the shared club
     std::unique_ptr<TestEnv> m_own; // a store of one test's own
     std::unique_ptr<ReportCatalogue> m_cat;
-    TMyCollection m_filters;
 
     TDm &dm() { return m_own ? m_own->dm() : m_env->dm(); }
     TQuery &result() { return *dm().QrAnalyze; }
@@ -83,8 +82,8 @@ private:
         const TFieldInfo *f = result().fieldInfo(field);
         QVERIFY2(f, qPrintable(field));
         const QString caption = f->displayLabel();
-        m_filters.deleteByName(caption);
-        m_filters.add(MakeCondition(f->name, caption, kind, start, end));
+        m_cat->FilterList.deleteByName(caption);
+        m_cat->FilterList.add(MakeCondition(f->name, caption, kind, start, end));
     }
 
 private slots:
@@ -100,8 +99,6 @@ private slots:
     {
         m_cat = std::make_unique<ReportCatalogue>(dm());
         m_cat->setToday(QDate(2024, 5, 10));
-        m_filters.clear();
-        m_cat->FilterList = &m_filters;
     }
     void cleanup()
     {
@@ -277,19 +274,21 @@ private slots:
         // the bounds are parameters, never part of the text
         QVERIFY(!result().sqlText().contains(u("김철수")));
         QVERIFY(!result().sqlText().contains("1000"));
-        QCOMPARE(ConditionLine(m_filters.item(0)), u("성명  :  (\"김철수 <= 조건 <= 이영희\")"));
-        QCOMPARE(ConditionLine(m_filters.item(1)), u("미수금액  :  (\"1000 <= 조건 <= 50000\")"));
+        QCOMPARE(ConditionLine(m_cat->FilterList.item(0)),
+                 u("성명  :  (\"김철수 <= 조건 <= 이영희\")"));
+        QCOMPARE(ConditionLine(m_cat->FilterList.item(1)),
+                 u("미수금액  :  (\"1000 <= 조건 <= 50000\")"));
 
         // a new condition on the same column replaces the first and goes to the end
         addCondition("Name", ConditionKind::Text, u("박"), u("홍"));
-        QCOMPARE(m_filters.count(), 2);
-        QCOMPARE(m_filters.item(0).Name, u("미수금액"));
-        QCOMPARE(m_filters.IndexOf(u("성명")), 1);
+        QCOMPARE(m_cat->FilterList.count(), 2);
+        QCOMPARE(m_cat->FilterList.item(0).Name, u("미수금액"));
+        QCOMPARE(m_cat->FilterList.IndexOf(u("성명")), 1);
         QVERIFY(m_cat->OpenAnalyze(101));
         QCOMPARE(column(result(), "Gono"), QStringList{"00003"});
 
         // 102 ANDs both after its own WHERE
-        m_filters.clear();
+        m_cat->FilterList.clear();
         QVERIFY(open(102));
         addCondition("Name", ConditionKind::Text, u("김"), u("홍"));
         addCondition("MiPay", ConditionKind::Numeric, "2,000", "60000");
@@ -335,17 +334,18 @@ private slots:
         QVERIFY(!m_cat->OpenAnalyze(101));
         QVERIFY(!m_cat->lastError().isEmpty());
         QVERIFY(!result().isActive());
-        QCOMPARE(m_filters.count(), 1);
+        QCOMPARE(m_cat->FilterList.count(), 1);
         // clearing the conditions brings the result back
-        m_filters.clear();
+        m_cat->FilterList.clear();
         QVERIFY(m_cat->OpenAnalyze(101));
         QCOMPARE(result().recordCount(), 4);
 
         // a field that is not a column of the report never reaches the statement
-        m_filters.add(MakeCondition("Name) OR (1=1", u("성명"), ConditionKind::Text, "a", "b"));
+        m_cat->FilterList.add(
+            MakeCondition("Name) OR (1=1", u("성명"), ConditionKind::Text, "a", "b"));
         QVERIFY(!m_cat->OpenAnalyze(101));
         QVERIFY(!result().isActive());
-        m_filters.clear();
+        m_cat->FilterList.clear();
         m_cat->SortFieldName = "Name; DROP TABLE Gomast";
         m_cat->SortOrder = "ASC";
         QVERIFY(!m_cat->OpenAnalyze(101));
@@ -369,7 +369,7 @@ private slots:
         QVERIFY2(m_cat->OpenAnalyze(401), qPrintable(m_cat->lastError()));
         QCOMPARE(column(result(), "InDate"), (QStringList{"2024-05-02", "2024-05-07"}));
 
-        m_filters.clear();
+        m_cat->FilterList.clear();
         m_cat->SortFieldName.clear();
         QVERIFY(open(501));
         addCondition("Status", ConditionKind::Logical, "True", " True ");
@@ -497,13 +497,13 @@ private slots:
         addCondition("Name", ConditionKind::Text, u("홍길동"), u("홍길동"));
         QVERIFY(m_cat->OpenSendList(101));
         QCOMPARE(column(*dm().DmQuery, "Gono"), QStringList{"00001"});
-        m_filters.clear();
+        m_cat->FilterList.clear();
         QVERIFY(open(401));
         addCondition("Gono", ConditionKind::Text, "00002", "00002");
         QVERIFY2(m_cat->OpenSendList(401), qPrintable(m_cat->lastError()));
         QCOMPARE(column(*dm().DmQuery, "Gono"), QStringList{"00002"});
         // 205 takes no conditions
-        m_filters.clear();
+        m_cat->FilterList.clear();
         m_cat->SelProgramCode = "0001";
         QVERIFY(open(205));
         addCondition("Gono", ConditionKind::Text, "00002", "00002");

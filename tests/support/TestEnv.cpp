@@ -1,5 +1,6 @@
 #include "TestEnv.h"
 
+#include "UnknownFieldGuard.h"
 #include "base/AppPaths.h"
 #include "data/DbCreate.h"
 #include "data/StoreConfig.h"
@@ -9,6 +10,7 @@
 
 TestEnv::TestEnv()
 {
+    UnknownFieldGuard::install();
     AppPaths::setProgramFolder(m_dir.path());
     StoreConfig::setConfigFile(QDir(m_dir.path()).filePath(QStringLiteral("store/fitstore.cfg")));
 }
@@ -45,6 +47,7 @@ TDm &TestEnv::dm()
 
 std::unique_ptr<TDm> TestEnv::openDm()
 {
+    UnknownFieldGuard::install();
     auto dm = std::make_unique<TDm>();
     if (!dm->open(dataFolder()))
         qWarning("data module: %s", qPrintable(dm->lastError()));

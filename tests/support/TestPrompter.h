@@ -1,5 +1,6 @@
 #pragma once
 
+#include "UnknownFieldGuard.h"
 #include "base/Prompter.h"
 
 #include <QStringList>
@@ -8,6 +9,8 @@
 class TestPrompter : public Prompter
 {
 public:
+    TestPrompter() { UnknownFieldGuard::install(); }
+
     struct Shown
     {
         Kind kind;
