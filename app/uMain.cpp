@@ -14,6 +14,7 @@
 #include "core/uUser.h"
 #include "core/uUserList.h"
 #include "data/uDm.h"
+#include "datamgmt/DataCommands.h"
 #include "members/uBirthDayCalcu.h"
 #include "members/uCustomer.h"
 #include "platform/Sound.h"
@@ -76,6 +77,7 @@ TFrmMain::TFrmMain(TDm &dm, Prompter &prompter, QWidget *parent)
     , m_prompter(prompter)
     , m_sound(std::make_unique<MediaSoundPlayer>())
 {
+    m_autoBackup = [this] { OpenAutoBackup(m_dm, m_prompter, this); };
     setObjectName(QStringLiteral("FrmMain"));
     m_background = new QLabel(this);
     m_background->setAlignment(Qt::AlignCenter);
@@ -182,8 +184,16 @@ void TFrmMain::buildMenu()
     item(basics, "사용자", &TFrmMain::menuUserClick);
     AddReportMenu(bar->addMenu(QStringLiteral("보고서")), m_dm, m_prompter, this);
     QMenu *data = bar->addMenu(QStringLiteral("자료관리"));
+    open(data, "자료 백업", &OpenBackup);
+    open(data, "자료 정리", &OpenDataRebuild);
+    open(data, "자료 복구", &OpenRestore);
     item(data, "금년생일 정리", &TFrmMain::menuEventDayClick);
     data->addSeparator();
+    open(data, "방문자료 삭제", &ClearVisits);
+    open(data, "등록자료 삭제", &ClearRegistrations);
+    open(data, "일일입장 삭제", &ClearTickets);
+    open(data, "판매자료 삭제", &ClearSales);
+    open(data, "고객매출자료 삭제", &ClearCustomerSales);
     QMenu *help = bar->addMenu(QStringLiteral("도움말"));
     item(help, "About", &TFrmMain::menuAboutClick);
 }

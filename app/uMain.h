@@ -20,7 +20,7 @@ public:
     TFrmMain(TDm &dm, Prompter &prompter, QWidget *parent = nullptr);
     ~TFrmMain() override;
 
-    // The automatic backup window, when the backup is due at close.
+    // The automatic backup window, when the backup is due at close (tests replace it).
     void setAutoBackup(std::function<void()> run) { m_autoBackup = std::move(run); }
     // the login dialog used by "로그 오프" (tests replace it)
     void setLoginDialog(std::function<void()> run) { m_login = std::move(run); }

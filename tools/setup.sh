@@ -17,7 +17,7 @@ packages=(
 )
 test_packages=(
   libbenchmark-dev poppler-utils socat chrony python3-aiosmtpd sqlite3 xvfb xauth unrtf
-  clang-format git
+  clang-format git zip unzip util-linux
 )
 need=("${packages[@]}")
 if [ "$mode" = "test" ]; then need+=("${test_packages[@]}"); fi

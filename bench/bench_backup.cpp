@@ -1,0 +1,305 @@
+// Backup and restore of the large data folder, each next to the tool that does the same work
+// on the same bytes: the whole backup (snapshot and archive) against "zip -r" of the snapshot,
+// the snapshot against "sqlite3 .backup", the unpacking of a restore against "unzip", and the
+// whole restore (unpack, checks, safety archive, swap, reopening) beside them. The data folder
+// is copied once into a work folder of the benchmark's own; the shared one is never written.
+// The counter max_gap_ms is the longest time the window would go without taking its messages.
+#include "BenchData.h"
+
+#include "base/AppPaths.h"
+#include "data/DbCreate.h"
+#include "data/DbFile.h"
+#include "data/StoreConfig.h"
+#include "data/uDm.h"
+#include "datamgmt/Backup.h"
+#include "datamgmt/DataJobs.h"
+#include "platform/ZipArchive.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+using namespace BenchData;
+
+namespace {
+
+const QDateTime kNow(QDate(2024, 12, 31), QTime(18, 0));
+
+// the time between the window's chances to take its messages
+class GapView : public DataJobView
+{
+public:
+    GapView() { m_since.start(); }
+    // a run begins: the time before it is not the window's
+    void begin() { m_since.restart(); }
+    void status(const QString &text) override
+    {
+        idle();
+        m_status = text;
+    }
+    void idle() override
+    {
+        if (m_since.elapsed() > m_maxGap) {
+            m_maxGap = m_since.elapsed();
+            m_where = m_status;
+        }
+        m_since.restart();
+    }
+    qint64 maxGap()
+    {
+        idle();
+        if (m_maxGap > 200)
+            std::fprintf(stderr, "longest gap %lld ms after \"%s\"\n", (long long)m_maxGap,
+                         qPrintable(m_where));
+        return m_maxGap;
+    }
+
+private:
+    QElapsedTimer m_since;
+    qint64 m_maxGap = 0;
+    QString m_status;
+    QString m_where;
+};
+
+bool runTool(const QString &program, const QStringList &args, const QString &folder = {})
+{
+    QProcess p;
+    if (!folder.isEmpty())
+        p.setWorkingDirectory(folder);
+    p.start(program, args);
+    if (!p.waitForFinished(-1) || p.exitCode() != 0) {
+        std::fprintf(stderr, "%s: %s\n", qPrintable(program), p.readAllStandardError().constData());
+        return false;
+    }
+    return true;
+}
+
+// The work folder: a program folder with a copy of the large data folder, the data module
+// open on it, a snapshot folder for the baselines, and an archive of the data.
+struct Work
+{
+    QString program;
+    QString data;
+    QString snapshot; // a folder holding the snapshot as fitdesk.db and the other files
+    QString archive;
+    QString scratch;
+    std::unique_ptr<TDm> dm;
+
+    Work()
+    {
+        const QString source = QDir(BenchData::dataFolder()).absolutePath();
+        const QString sourceDb = QDir(source).filePath(QStringLiteral("fitdesk.db"));
+        if (!QFile::exists(sourceDb)) {
+            std::fprintf(stderr, "no data folder at %s: run fit_gendata first (bench/run.sh)\n",
+                         qPrintable(source));
+            std::exit(2);
+        }
+        const QString base = qEnvironmentVariable("FIT_BENCH_WORK", QStringLiteral("benchwork"));
+        program = QDir(base).absoluteFilePath(QStringLiteral("program"));
+        data = QDir(program).filePath(QStringLiteral("Data"));
+        scratch = QDir(base).absoluteFilePath(QStringLiteral("scratch"));
+        snapshot = QDir(base).absoluteFilePath(QStringLiteral("snapshot"));
+        // the copy is made once, with SQLite's own backup: a consistent copy of a database
+        // another program may have open
+        const QString db = QDir(data).filePath(QStringLiteral("fitdesk.db"));
+        QDir(program).removeRecursively();
+        QDir().mkpath(data);
+        if (!DbFile::snapshot(sourceDb, db, {}).ok)
+            std::exit(2);
+        QDir(scratch).removeRecursively();
+        QDir().mkpath(scratch);
+        qputenv("XDG_DATA_HOME", QFile::encodeName(QDir(base).absoluteFilePath("share")));
+
+        AppPaths::setProgramFolder(program);
+        StoreConfig::setConfigFile(QDir(program).filePath(QStringLiteral("store/fitstore.cfg")));
+        StoreConfig::addAlias(QStringLiteral("FmData"),
+                              {{QStringLiteral("TYPE"), QStringLiteral("STANDARD")},
+                               {QStringLiteral("PATH"), data},
+                               {QStringLiteral("DEFAULT DRIVER"), QStringLiteral("SQLITE")}},
+                              nullptr);
+        if (!DbCreate::run(kNow.date()).ok)
+            std::exit(2);
+        dm = std::make_unique<TDm>();
+        if (!dm->open(data))
+            std::exit(2);
+
+        // the same bytes for the baselines: the snapshot, and the archive
+        QDir(snapshot).removeRecursively();
+        QDir().mkpath(snapshot);
+        DbFile::snapshot(db, QDir(snapshot).filePath(QStringLiteral("fitdesk.db")), {});
+        DataJobView quiet;
+        const BackupOutcome b =
+            MakeBackup(*dm, QDir(base).absoluteFilePath(QStringLiteral("archive")),
+                       Backup::archiveName(kNow), quiet);
+        if (!b.ok)
+            std::exit(2);
+        archive = b.archive;
+        std::fprintf(stderr, "database %.0f MB, archive %.0f MB\n",
+                     QFileInfo(db).size() / 1048576.0, QFileInfo(archive).size() / 1048576.0);
+    }
+};
+
+Work &work()
+{
+    static Work w;
+    return w;
+}
+
+void setBytes(benchmark::State &state, qint64 bytes)
+{
+    state.SetBytesProcessed(int64_t(bytes) * int64_t(state.iterations()));
+}
+
+void BM_Backup(benchmark::State &state)
+{
+    Work &w = work();
+    const QString folder = QDir(w.scratch).filePath(QStringLiteral("backup"));
+    GapView view;
+    for (auto _ : state) {
+        view.begin();
+        const BackupOutcome r = MakeBackup(*w.dm, folder, Backup::archiveName(kNow), view);
+        if (!r.ok)
+            state.SkipWithError(qPrintable(r.message));
+        state.PauseTiming();
+        QDir(folder).removeRecursively();
+        state.ResumeTiming();
+    }
+    state.counters["max_gap_ms"] = double(view.maxGap());
+    setBytes(state, QFileInfo(QDir(w.data).filePath("fitdesk.db")).size());
+}
+
+// "zip -r" of the snapshot: the archive step alone, on the bytes the backup archives
+void BM_BackupRaw(benchmark::State &state)
+{
+    Work &w = work();
+    const QString out = QDir(w.scratch).filePath(QStringLiteral("raw.zip"));
+    for (auto _ : state) {
+        if (!runTool(QStringLiteral("zip"),
+                     {QStringLiteral("-r"), QStringLiteral("-q"), out, QStringLiteral(".")},
+                     w.snapshot))
+            state.SkipWithError("zip");
+        state.PauseTiming();
+        QFile::remove(out);
+        state.ResumeTiming();
+    }
+    setBytes(state, QFileInfo(QDir(w.data).filePath("fitdesk.db")).size());
+}
+
+void BM_Snapshot(benchmark::State &state)
+{
+    Work &w = work();
+    const QString out = QDir(w.scratch).filePath(QStringLiteral("snap.db"));
+    for (auto _ : state) {
+        if (!DbFile::snapshot(QDir(w.data).filePath("fitdesk.db"), out, {}).ok)
+            state.SkipWithError("snapshot");
+        state.PauseTiming();
+        QFile::remove(out);
+        state.ResumeTiming();
+    }
+}
+
+void BM_SnapshotRaw(benchmark::State &state)
+{
+    Work &w = work();
+    const QString out = QDir(w.scratch).filePath(QStringLiteral("snap.db"));
+    for (auto _ : state) {
+        if (!runTool(QStringLiteral("sqlite3"),
+                     {QDir(w.data).filePath("fitdesk.db"), QStringLiteral(".backup ") + out}))
+            state.SkipWithError("sqlite3");
+        state.PauseTiming();
+        QFile::remove(out);
+        state.ResumeTiming();
+    }
+}
+
+// the unpacking of a restore: every entry checked, counted and flushed to the disk
+void BM_RestoreUnpack(benchmark::State &state)
+{
+    Work &w = work();
+    const QString folder = QDir(w.scratch).filePath(QStringLiteral("unpack"));
+    for (auto _ : state) {
+        state.PauseTiming();
+        QDir(folder).removeRecursively();
+        QDir().mkpath(folder);
+        state.ResumeTiming();
+        const ZipArchive::Result r = ZipArchive::extract(w.archive, folder, qint64(1) << 40,
+                                                         [](const QString &n) { return n; });
+        if (!r.ok())
+            state.SkipWithError(qPrintable(r.detail));
+    }
+    setBytes(state, QFileInfo(w.archive).size());
+}
+
+void BM_RestoreUnpackRaw(benchmark::State &state)
+{
+    Work &w = work();
+    const QString folder = QDir(w.scratch).filePath(QStringLiteral("unpack"));
+    for (auto _ : state) {
+        state.PauseTiming();
+        QDir(folder).removeRecursively();
+        QDir().mkpath(folder);
+        state.ResumeTiming();
+        if (!runTool(QStringLiteral("unzip"),
+                     {QStringLiteral("-q"), w.archive, QStringLiteral("-d"), folder}))
+            state.SkipWithError("unzip");
+    }
+    setBytes(state, QFileInfo(w.archive).size());
+}
+
+// the check of the unpacked database: header, integrity, structure
+void BM_RestoreCheck(benchmark::State &state)
+{
+    Work &w = work();
+    const QString folder = QDir(w.scratch).filePath(QStringLiteral("check"));
+    QDir().mkpath(folder);
+    const QString db = QDir(folder).filePath(QStringLiteral("fitdesk.db"));
+    QFile::remove(db);
+    QFile::copy(QDir(w.snapshot).filePath(QStringLiteral("fitdesk.db")), db);
+    for (auto _ : state) {
+        if (DbFile::inspect(db).verdict != DbFile::Inspection::Verdict::Ours ||
+            DbFile::checkIntegrity(db).verdict != DbFile::Inspection::Verdict::Ours)
+            state.SkipWithError("inspect");
+    }
+}
+
+// the whole restore as the window runs it, with its safety archive of the data in use
+void BM_Restore(benchmark::State &state)
+{
+    Work &w = work();
+    GapView view;
+    for (auto _ : state) {
+        view.begin();
+        const RestoreOutcome r = RestoreArchive(*w.dm, w.archive, kNow, view);
+        if (r.result != RestoreOutcome::Result::Restored)
+            state.SkipWithError(qPrintable(r.message));
+        state.PauseTiming();
+        QDir(Backup::safetyFolder()).removeRecursively();
+        state.ResumeTiming();
+    }
+    state.counters["max_gap_ms"] = double(view.maxGap());
+    setBytes(state, QFileInfo(w.archive).size());
+}
+
+} // namespace
+
+BENCHMARK(BM_Backup)->Unit(benchmark::kSecond)->Iterations(2)->UseRealTime();
+BENCHMARK(BM_BackupRaw)->Unit(benchmark::kSecond)->Iterations(2)->UseRealTime();
+BENCHMARK(BM_Snapshot)->Unit(benchmark::kSecond)->Iterations(2)->UseRealTime();
+BENCHMARK(BM_SnapshotRaw)->Unit(benchmark::kSecond)->Iterations(2)->UseRealTime();
+BENCHMARK(BM_RestoreUnpack)->Unit(benchmark::kSecond)->Iterations(2)->UseRealTime();
+BENCHMARK(BM_RestoreUnpackRaw)->Unit(benchmark::kSecond)->Iterations(2)->UseRealTime();
+BENCHMARK(BM_RestoreCheck)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_Restore)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    return runWithRatios(argc, argv);
+}
