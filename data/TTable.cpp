@@ -845,7 +845,7 @@ bool TTable::post()
     return true;
 }
 
-bool TTable::reread()
+bool TTable::rereadUnderEdit()
 {
     if (m_state != State::Edit)
         return m_state == State::Insert;

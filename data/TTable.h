@@ -114,7 +114,7 @@ public:
     // Edit state: reads the stored row again under the changes made so far, so that a rule
     // computed from the row (a member's status) sees what other desks posted meanwhile.
     // False when the row is gone (lastError() says so; the view is reread).
-    bool reread();
+    bool rereadUnderEdit();
 
     // A pending edit or insert as it stands, to be taken up again after a unit that
     // included its post was undone: resume() starts the edit again on the stored row (or

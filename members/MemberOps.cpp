@@ -267,7 +267,7 @@ OpResult saveMember(TDm &dm, const MemberDates &dates, const QDate &today, Numbe
             return OpResult::storeFailure(tx.lastError());
         // Inside the unit, on the row as it is stored now: the form's changes over what other
         // desks posted while it was open, and a new member's number that nobody took meanwhile.
-        bool ok = g->reread();
+        bool ok = g->rereadUnderEdit();
         if (ok && g->state() == TTable::State::Insert && rule == NumberRule::Fresh &&
             numberTaken(dm, g->text(kGono))) {
             const NextNumber n = nextNumberInStore(dm);
