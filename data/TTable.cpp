@@ -1000,7 +1000,7 @@ bool TTable::reread()
     if (m_state != State::Browse)
         cancel();
     m_cache.clear();
-    if (!fetchCurrent())
+    if (fetchCurrent() == Fetch::Failed)
         return false;
     notifyReset();
     notifyCurrent();
