@@ -5,6 +5,7 @@
 #include "datamgmt/Backup.h"
 #include "datamgmt/DataCommands.h"
 #include "ui_uBackup.h"
+#include "uicommon/KeyNav.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -22,6 +23,7 @@ TFrmBackup::TFrmBackup(TDm &dm, Prompter &prompter, QWidget *parent)
     photoFolder(QDir::toNativeSeparators(dm.photoFolder()));
     connect(m_ui->btnSave, &QPushButton::clicked, this, &TFrmBackup::btnSaveClick);
     connect(m_ui->btnCancel, &QPushButton::clicked, this, &TFrmBackup::btnCancelClick);
+    KeyNav::install(this);
 }
 
 TFrmBackup::~TFrmBackup() = default;
