@@ -58,6 +58,9 @@ const BackupOutcome &TFrmBackup::makeBackup()
     QApplication::restoreOverrideCursor();
     m_ui->btnSave->setEnabled(true);
     m_ui->btnClose->setEnabled(true);
+    // the buttons were off while the backup ran and lost the focus: Enter goes on from the
+    // window's own button ("종료" of the backup at close)
+    (m_ui->btnClose->isVisible() ? m_ui->btnClose : m_ui->btnSave)->setFocus();
     m_running = false;
     return m_outcome;
 }

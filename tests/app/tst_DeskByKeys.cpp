@@ -15,6 +15,7 @@
 #include "core/uUser.h"
 #include "core/uUserList.h"
 #include "data/uDm.h"
+#include "datamgmt/uAutoBackup.h"
 #include "datamgmt/uBackup.h"
 #include "datamgmt/uDataRebuild.h"
 #include "datamgmt/uRestore.h"
@@ -29,12 +30,14 @@
 #include "sales/Locker.h"
 #include "support/TestEnv.h"
 #include "support/TestPrompter.h"
+#include "ui_uBackup.h"
 #include "ui_uLabelPrint.h"
 
 #include <QApplication>
 #include <QPrintPreviewDialog>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QStatusBar>
 #include <QTest>
 #include <QTimer>
 
@@ -437,6 +440,9 @@ private slots:
 
         QTest::newRow("자료 백업")
             << "backup" << QStringList{"<Enter>"} << "개의 파일을 압축하였습니다.";
+        // the backup at close runs by itself; Enter on its one button closes it
+        QTest::newRow("자료 백업 (종료)")
+            << "autobackup" << QStringList{"<Enter>"} << "개의 파일을 압축하였습니다. / closed";
         QTest::newRow("자료정리") << "rebuild" << QStringList{"<Enter>"} << "완료되었습니다.";
         QTest::newRow("자료 복구") << "restore" << QStringList{"<Enter>"} << "복구 하시겠습니까?";
         // the number of blank labels, Enter to the print button, Enter: the preview opens
@@ -464,6 +470,16 @@ private slots:
         std::unique_ptr<QWidget> window;
         if (start == QLatin1String("backup")) {
             window = std::make_unique<TFrmBackup>(dm, prompter);
+        } else if (start == QLatin1String("autobackup")) {
+            auto w = std::make_unique<TFrmAutoBackup>(dm, prompter);
+            TFrmAutoBackup *backup = w.get();
+            QObject::connect(backup, &QDialog::finished, [&done] { done << "closed"; });
+            QObject::connect(backup->ui()->StatusBar, &QStatusBar::messageChanged,
+                             [&prompter](const QString &text) {
+                                 if (!text.trimmed().isEmpty())
+                                     prompter.info(text.trimmed());
+                             });
+            window = std::move(w);
         } else if (start == QLatin1String("rebuild")) {
             window = std::make_unique<TFrmDataRebuild>(dm, prompter);
         } else if (start == QLatin1String("restore")) {
@@ -485,6 +501,9 @@ private slots:
         }
         QVERIFY2(window, qPrintable(start));
         QVERIFY(showActive(*window));
+        // the clerk waits for the backup at close to end
+        if (auto *backup = qobject_cast<TFrmAutoBackup *>(window.get()))
+            QVERIFY(QTest::qWaitFor([backup] { return backup->ui()->btnClose->isEnabled(); }));
 
         auto walk = std::make_shared<Walk>();
         walk->keys = keys;
