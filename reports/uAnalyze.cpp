@@ -203,6 +203,8 @@ void TFrmAnalyze::FormActivate()
     refresh();
     m_messageMenu->menuAction()->setEnabled(messageMenuEnabled(m_cat.AnalyzeCode));
     m_ui->btnMessage->setEnabled(messageButtonEnabled(m_cat.AnalyzeCode));
+    // the keys of a report are the grid's: arrows, Ctrl+F and F3, Ctrl+Enter
+    m_ui->DBGrid->setFocus();
 }
 
 void TFrmAnalyze::refresh()

@@ -524,6 +524,9 @@ private slots:
     void findInGrid()
     {
         Window w(dm(), m_prompter, 101);
+        // the report opens with the keys in its grid, not on its first button
+        QVERIFY(QTest::qWaitForWindowActive(&w.win));
+        QCOMPARE(QApplication::focusWidget(), w.win.grid());
         const QStringList names = column(w.result(), "Name");
         const int hong = names.indexOf(u("홍길동"));
         const int kim = names.indexOf(u("김철수"));
