@@ -38,9 +38,14 @@ for b in "$build"/bench/bench_*; do
   name="$(basename "$b")"
   [ -n "$filter" ] && [[ "$name" != *"$filter"* ]] && continue
   echo "== $name"
+  lines_before="$(wc -l <"$summary")"
   # shellcheck disable=SC2086
   if ! QT_QPA_PLATFORM=offscreen "$b" --benchmark_counters_tabular=true ${FIT_BENCH_ARGS:-}; then
     failed+=("$name")
+  fi
+  # a program that ends without BenchData::runWithRatios still gets its line in the table
+  if [ "$(wc -l <"$summary")" -eq "$lines_before" ]; then
+    printf '%s\t-\t-\t-\t-\t-\t-\t-\tnone\tnone\n' "$name" >>"$summary"
   fi
   ran=$((ran + 1))
 done
@@ -56,9 +61,11 @@ awk -F'\t' '
   { printf "%-22s %9s %9s %12s %9s %9s %6s %16s %6s %s\n", $1, $2, $3, $4, $5, $6, $7, $8, $9, $10
     if ($9 == "FAIL") missed++
     if ($10 == "FAIL") cpuMissed++
-    if ($9 == "error") errors++ }
+    if ($9 == "error") errors++
+    if ($9 == "none") silent++ }
   END { printf "%d measures: %d missed their target on wall time, %d on CPU time; %d failed to run\n",
-        NR, missed, cpuMissed, errors }
+        NR - silent, missed, cpuMissed, errors
+        if (silent) printf "%d programs gave no measures for the table (see their own output)\n", silent }
 ' "$summary"
 if [ ${#failed[@]} -gt 0 ]; then
   echo "programs that did not finish: ${failed[*]}"

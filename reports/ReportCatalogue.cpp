@@ -136,12 +136,16 @@ QString baseText(int code)
 
 // 402 as it is sent: the grouped statement over the visits' sums per member number. The
 // outer grouping keeps the rows and their order: members who share a number and all of
-// whose shown fields are equal still make one row holding the sum of both joins.
+// whose shown fields are equal still make one row holding the sum of both joins. Numbers
+// are compared without case, so one member's visits may carry the number typed in either
+// case; the row shows it as typed at the member's newest visit (the first typed that day),
+// as the grouped join over the member's visits, newest first, always showed it: the bare
+// copy of the number is taken from the row holding Max(InDate).
 const QString visitCountsBySums = QStringLiteral(
-    "SELECT V.gono, G.Name,G.Tel1, G.HandPhone, G.Jancount, Sum(V.Su) as Su FROM (SELECT Gono, "
-    "Sum(InCount) as Su FROM Visit WHERE (InDate >= :sDate) AND ( InDate <= :eDate) GROUP BY "
-    "Gono) V, gomast G WHERE (V.gono = G.gono) GROUP BY V.gono, G.Name, G.Tel1, G.HandPhone, "
-    "G.Jancount");
+    "SELECT V.Shown as Gono, G.Name,G.Tel1, G.HandPhone, G.Jancount, Sum(V.Su) as Su FROM "
+    "(SELECT Gono, Gono || '' as Shown, Sum(InCount) as Su, Max(InDate) as Newest FROM Visit "
+    "WHERE (InDate >= :sDate) AND ( InDate <= :eDate) GROUP BY Gono) V, gomast G WHERE "
+    "(V.gono = G.gono) GROUP BY V.gono, G.Name, G.Tel1, G.HandPhone, G.Jancount");
 
 const QString memberSendColumns = QStringLiteral(
     "Select Gono, Name, Post1, Post2, Juso11, Juso12, Juso21, Juso22, Tel1, HandPhone, Email, "

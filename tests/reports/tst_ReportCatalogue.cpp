@@ -5,9 +5,12 @@
 #include "reports/ReportCatalogue.h"
 #include "reports/TMyCollection.h"
 
+#include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+
 #include <QTest>
+#include <algorithm>
 
 using ClubData::u;
 
@@ -85,6 +88,40 @@ private:
             rows.append(QVariantList(row.cbegin(), row.cend()));
         }
         return rows;
+    }
+
+    // The rows of a statement on the store as it was before the visit reports had indexes of
+    // their own: the indexes are dropped inside a transaction that is then rolled back.
+    QList<QVariantList> rowsWithoutVisitIndexes(const ReportStatement &st)
+    {
+        QSqlDatabase db = dm().Database.db();
+        QList<QVariantList> rows;
+        if (!db.transaction())
+            return {{QStringLiteral("error"), db.lastError().text()}};
+        QSqlQuery q(db);
+        for (const char *index : {"Visit_IInDate", "Gomast_IGono_HandPhone"})
+            if (!q.exec(QStringLiteral("DROP INDEX ") + QLatin1String(index)))
+                rows.append({QStringLiteral("error"), q.lastError().text()});
+        q.finish();
+        if (rows.isEmpty())
+            rows = rowsOf(st);
+        if (!db.rollback())
+            rows.append({QStringLiteral("error"), db.lastError().text()});
+        return rows;
+    }
+
+    // rows as texts, sorted: the same rows whatever their order
+    static QStringList rowSet(const QList<QVariantList> &rows)
+    {
+        QStringList out;
+        for (const QVariantList &row : rows) {
+            QStringList values;
+            for (const QVariant &v : row)
+                values << (v.isNull() ? QStringLiteral("<null>") : v.toString());
+            out << values.join(QChar(0x1f));
+        }
+        std::sort(out.begin(), out.end());
+        return out;
     }
 
     // More visitors for the visit reports, where a shortcut could go wrong: members who share
@@ -294,9 +331,30 @@ private slots:
         }
         QVERIFY2(m_cat->OpenAnalyze(code), qPrintable(m_cat->lastError()));
 
-        const QList<QVariantList> own = rowsOf(m_cat->analyzeStatement(code));
-        QCOMPARE(own.size(), rows + 1);
-        QCOMPARE(rowsOf(m_cat->sentStatement(code)), own);
+        // The reference is the report's own statement on the store without the added
+        // indexes, as it ran before them. The visit counts (402) keep every row and its place:
+        // they come in the order of their grouping and show each number as typed at the
+        // member's newest visit, however the visits are read. The visits of the period (401)
+        // are the same rows, none lost or doubled, and what is sent is the report's own
+        // statement; it orders them by nothing, so they come in the order they are read: by
+        // date now, member by member before. A sort the clerk chose orders both alike.
+        const QList<QVariantList> before = rowsWithoutVisitIndexes(m_cat->analyzeStatement(code));
+        QCOMPARE(before.size(), rows + 1);
+        const QList<QVariantList> sent = rowsOf(m_cat->sentStatement(code));
+        QList<QVariantList> own = sent;
+        if (code == 402) {
+            QCOMPARE(sent, before);
+        } else {
+            own = rowsOf(m_cat->analyzeStatement(code));
+            QCOMPARE(sent, own);
+            QCOMPARE(rowSet(own), rowSet(before));
+            if (!sort.isEmpty()) {
+                const int col = int(own.first().indexOf(sort.section(' ', 0, 0)));
+                QVERIFY(col >= 0);
+                for (int r = 1; r < own.size(); ++r)
+                    QCOMPARE(own.at(r).at(col), before.at(r).at(col));
+            }
+        }
         QVariantList names;
         for (const TFieldInfo &f : result().fields())
             names << f.name;
