@@ -27,6 +27,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <sys/resource.h>
 
 using namespace BenchData;
 
@@ -68,8 +69,17 @@ private:
     QString m_where;
 };
 
-bool runTool(const QString &program, const QStringList &args, const QString &folder = {})
+// Runs a tool to its end; its CPU time (of the tool, not of this process) is added to `cpuMs`.
+bool runTool(const QString &program, const QStringList &args, const QString &folder = {},
+             double *cpuMs = nullptr)
 {
+    auto childrenMs = [] {
+        struct rusage u;
+        ::getrusage(RUSAGE_CHILDREN, &u);
+        return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 +
+               (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
+    };
+    const double before = childrenMs();
     QProcess p;
     if (!folder.isEmpty())
         p.setWorkingDirectory(folder);
@@ -78,7 +88,15 @@ bool runTool(const QString &program, const QStringList &args, const QString &fol
         std::fprintf(stderr, "%s: %s\n", qPrintable(program), p.readAllStandardError().constData());
         return false;
     }
+    if (cpuMs)
+        *cpuMs += childrenMs() - before;
     return true;
+}
+
+// A tool's CPU time per iteration, as the closing table's CPU column of the raw side.
+void setToolCpu(benchmark::State &state, double cpuMs)
+{
+    state.counters["cpu_ms"] = state.iterations() ? cpuMs / double(state.iterations()) : 0;
 }
 
 // The work folder: a program folder with a copy of the large data folder, the data module
@@ -178,16 +196,18 @@ void BM_BackupRaw(benchmark::State &state)
 {
     Work &w = work();
     const QString out = QDir(w.scratch).filePath(QStringLiteral("raw.zip"));
+    double cpu = 0;
     for (auto _ : state) {
         if (!runTool(QStringLiteral("zip"),
                      {QStringLiteral("-r"), QStringLiteral("-q"), out, QStringLiteral(".")},
-                     w.snapshot))
+                     w.snapshot, &cpu))
             state.SkipWithError("zip");
         state.PauseTiming();
         QFile::remove(out);
         state.ResumeTiming();
     }
     setBytes(state, QFileInfo(QDir(w.data).filePath("fitdesk.db")).size());
+    setToolCpu(state, cpu);
 }
 
 // the archive step alone, on the snapshot: our archiver against "zip -r" at the level the backup
@@ -215,16 +235,18 @@ void BM_BackupArchiveRaw(benchmark::State &state)
     Work &w = work();
     const QString out = QDir(w.scratch).filePath(QStringLiteral("raw.zip"));
     const QString level = QStringLiteral("-%1").arg(BackupLevel);
+    double cpu = 0;
     for (auto _ : state) {
         if (!runTool(QStringLiteral("zip"),
                      {QStringLiteral("-r"), QStringLiteral("-q"), level, out, QStringLiteral(".")},
-                     w.snapshot))
+                     w.snapshot, &cpu))
             state.SkipWithError("zip");
         state.PauseTiming();
         QFile::remove(out);
         state.ResumeTiming();
     }
     setBytes(state, QFileInfo(QDir(w.data).filePath("fitdesk.db")).size());
+    setToolCpu(state, cpu);
 }
 
 void BM_Snapshot(benchmark::State &state)
@@ -244,14 +266,17 @@ void BM_SnapshotRaw(benchmark::State &state)
 {
     Work &w = work();
     const QString out = QDir(w.scratch).filePath(QStringLiteral("snap.db"));
+    double cpu = 0;
     for (auto _ : state) {
         if (!runTool(QStringLiteral("sqlite3"),
-                     {QDir(w.data).filePath("fitdesk.db"), QStringLiteral(".backup ") + out}))
+                     {QDir(w.data).filePath("fitdesk.db"), QStringLiteral(".backup ") + out}, {},
+                     &cpu))
             state.SkipWithError("sqlite3");
         state.PauseTiming();
         QFile::remove(out);
         state.ResumeTiming();
     }
+    setToolCpu(state, cpu);
 }
 
 // the unpacking of a restore: every entry checked, counted and flushed to the disk
@@ -276,16 +301,18 @@ void BM_RestoreUnpackRaw(benchmark::State &state)
 {
     Work &w = work();
     const QString folder = QDir(w.scratch).filePath(QStringLiteral("unpack"));
+    double cpu = 0;
     for (auto _ : state) {
         state.PauseTiming();
         QDir(folder).removeRecursively();
         QDir().mkpath(folder);
         state.ResumeTiming();
         if (!runTool(QStringLiteral("unzip"),
-                     {QStringLiteral("-q"), w.archive, QStringLiteral("-d"), folder}))
+                     {QStringLiteral("-q"), w.archive, QStringLiteral("-d"), folder}, {}, &cpu))
             state.SkipWithError("unzip");
     }
     setBytes(state, QFileInfo(w.archive).size());
+    setToolCpu(state, cpu);
 }
 
 // the check of the unpacked database: header, integrity, structure
@@ -359,24 +386,54 @@ void BM_RestoreGap(benchmark::State &state)
 } // namespace
 
 // A few long runs each: the repetitions of all of them interleave (BenchData)
-BENCHMARK(BM_Backup)->Unit(benchmark::kSecond)->Iterations(1)->Repetitions(3)->UseRealTime();
+BENCHMARK(BM_Backup)
+    ->Unit(benchmark::kSecond)
+    ->MeasureProcessCPUTime()
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->UseRealTime();
 BENCHMARK(BM_BackupRaw)->Unit(benchmark::kSecond)->Iterations(1)->Repetitions(3)->UseRealTime();
-BENCHMARK(BM_BackupArchive)->Unit(benchmark::kSecond)->Iterations(1)->Repetitions(3)->UseRealTime();
+BENCHMARK(BM_BackupArchive)
+    ->Unit(benchmark::kSecond)
+    ->MeasureProcessCPUTime()
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->UseRealTime();
 BENCHMARK(BM_BackupArchiveRaw)
     ->Unit(benchmark::kSecond)
     ->Iterations(1)
     ->Repetitions(3)
     ->UseRealTime();
-BENCHMARK(BM_Snapshot)->Unit(benchmark::kSecond)->Iterations(1)->Repetitions(3)->UseRealTime();
+BENCHMARK(BM_Snapshot)
+    ->Unit(benchmark::kSecond)
+    ->MeasureProcessCPUTime()
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->UseRealTime();
 BENCHMARK(BM_SnapshotRaw)->Unit(benchmark::kSecond)->Iterations(1)->Repetitions(3)->UseRealTime();
-BENCHMARK(BM_RestoreUnpack)->Unit(benchmark::kSecond)->Iterations(1)->Repetitions(3)->UseRealTime();
+BENCHMARK(BM_RestoreUnpack)
+    ->Unit(benchmark::kSecond)
+    ->MeasureProcessCPUTime()
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->UseRealTime();
 BENCHMARK(BM_RestoreUnpackRaw)
     ->Unit(benchmark::kSecond)
     ->Iterations(1)
     ->Repetitions(3)
     ->UseRealTime();
-BENCHMARK(BM_RestoreCheck)->Unit(benchmark::kSecond)->Iterations(1)->Repetitions(1)->UseRealTime();
-BENCHMARK(BM_Restore)->Unit(benchmark::kSecond)->Iterations(1)->Repetitions(3)->UseRealTime();
+BENCHMARK(BM_RestoreCheck)
+    ->Unit(benchmark::kSecond)
+    ->MeasureProcessCPUTime()
+    ->Iterations(1)
+    ->Repetitions(1)
+    ->UseRealTime();
+BENCHMARK(BM_Restore)
+    ->Unit(benchmark::kSecond)
+    ->MeasureProcessCPUTime()
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->UseRealTime();
 BENCHMARK(BM_BackupGap)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
