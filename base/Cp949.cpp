@@ -107,6 +107,8 @@ QString truncated(const QString &text, int maxBytes)
         return {};
     if (text.size() <= maxBytes / 2)
         return text; // even all-double-byte text fits
+    if (byteLength(text) <= maxBytes)
+        return text; // most texts fit: no need to look for grapheme boundaries
     // The cut falls between grapheme clusters only: a family emoji or a syllable written as
     // separate jamo is kept whole or dropped whole, never cut into a part that means
     // something else.

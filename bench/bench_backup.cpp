@@ -1,9 +1,11 @@
 // Backup and restore of the large data folder, each next to the tool that does the same work
 // on the same bytes: the whole backup (snapshot and archive) against "zip -r" of the snapshot,
-// the snapshot against "sqlite3 .backup", the unpacking of a restore against "unzip", and the
-// whole restore (unpack, checks, safety archive, swap, reopening) beside them. The data folder
-// is copied once into a work folder of the benchmark's own; the shared one is never written.
-// The counter max_gap_ms is the longest time the window would go without taking its messages.
+// the archive step alone against "zip -r" at the same deflate level, the snapshot against
+// "sqlite3 .backup", the unpacking of a restore against "unzip", and the whole restore (unpack,
+// checks, safety archive, swap, reopening) beside them. The data folder is copied once into a
+// work folder of the benchmark's own; the shared one is never written.
+// BackupGap and RestoreGap are the longest time the window would go without taking its
+// messages during a whole backup and a whole restore: it must stay under 200 ms.
 #include "BenchData.h"
 
 #include "base/AppPaths.h"
@@ -25,6 +27,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <sys/resource.h>
 
 using namespace BenchData;
 
@@ -37,8 +40,6 @@ class GapView : public DataJobView
 {
 public:
     GapView() { m_since.start(); }
-    // a run begins: the time before it is not the window's
-    void begin() { m_since.restart(); }
     void status(const QString &text) override
     {
         idle();
@@ -68,8 +69,17 @@ private:
     QString m_where;
 };
 
-bool runTool(const QString &program, const QStringList &args, const QString &folder = {})
+// Runs a tool to its end; its CPU time (of the tool, not of this process) is added to `cpuMs`.
+bool runTool(const QString &program, const QStringList &args, const QString &folder = {},
+             double *cpuMs = nullptr)
 {
+    auto childrenMs = [] {
+        struct rusage u;
+        ::getrusage(RUSAGE_CHILDREN, &u);
+        return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 +
+               (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
+    };
+    const double before = childrenMs();
     QProcess p;
     if (!folder.isEmpty())
         p.setWorkingDirectory(folder);
@@ -78,7 +88,15 @@ bool runTool(const QString &program, const QStringList &args, const QString &fol
         std::fprintf(stderr, "%s: %s\n", qPrintable(program), p.readAllStandardError().constData());
         return false;
     }
+    if (cpuMs)
+        *cpuMs += childrenMs() - before;
     return true;
+}
+
+// A tool's CPU time per iteration, as the closing table's CPU column of the raw side.
+void setToolCpu(benchmark::State &state, double cpuMs)
+{
+    state.counters["cpu_ms"] = state.iterations() ? cpuMs / double(state.iterations()) : 0;
 }
 
 // The work folder: a program folder with a copy of the large data folder, the data module
@@ -161,17 +179,15 @@ void BM_Backup(benchmark::State &state)
 {
     Work &w = work();
     const QString folder = QDir(w.scratch).filePath(QStringLiteral("backup"));
-    GapView view;
+    DataJobView quiet;
     for (auto _ : state) {
-        view.begin();
-        const BackupOutcome r = MakeBackup(*w.dm, folder, Backup::archiveName(kNow), view);
+        const BackupOutcome r = MakeBackup(*w.dm, folder, Backup::archiveName(kNow), quiet);
         if (!r.ok)
             state.SkipWithError(qPrintable(r.message));
         state.PauseTiming();
         QDir(folder).removeRecursively();
         state.ResumeTiming();
     }
-    state.counters["max_gap_ms"] = double(view.maxGap());
     setBytes(state, QFileInfo(QDir(w.data).filePath("fitdesk.db")).size());
 }
 
@@ -180,16 +196,57 @@ void BM_BackupRaw(benchmark::State &state)
 {
     Work &w = work();
     const QString out = QDir(w.scratch).filePath(QStringLiteral("raw.zip"));
+    double cpu = 0;
     for (auto _ : state) {
         if (!runTool(QStringLiteral("zip"),
                      {QStringLiteral("-r"), QStringLiteral("-q"), out, QStringLiteral(".")},
-                     w.snapshot))
+                     w.snapshot, &cpu))
             state.SkipWithError("zip");
         state.PauseTiming();
         QFile::remove(out);
         state.ResumeTiming();
     }
     setBytes(state, QFileInfo(QDir(w.data).filePath("fitdesk.db")).size());
+    setToolCpu(state, cpu);
+}
+
+// the archive step alone, on the snapshot: our archiver against "zip -r" at the level the backup
+// uses (the backup deflates at the fastest level, "zip" by default at level 6)
+void BM_BackupArchive(benchmark::State &state)
+{
+    Work &w = work();
+    const QString out = QDir(w.scratch).filePath(QStringLiteral("ours.zip"));
+    QList<ZipArchive::SourceFile> files;
+    for (const QFileInfo &f : QDir(w.snapshot).entryInfoList(QDir::Files, QDir::Name))
+        files << ZipArchive::SourceFile{f.filePath(), f.fileName(), f.lastModified(), false};
+    for (auto _ : state) {
+        const ZipArchive::Result r = ZipArchive::write(out, files, BackupLevel);
+        if (!r.ok())
+            state.SkipWithError(qPrintable(r.detail));
+        state.PauseTiming();
+        QFile::remove(out);
+        state.ResumeTiming();
+    }
+    setBytes(state, QFileInfo(QDir(w.data).filePath("fitdesk.db")).size());
+}
+
+void BM_BackupArchiveRaw(benchmark::State &state)
+{
+    Work &w = work();
+    const QString out = QDir(w.scratch).filePath(QStringLiteral("raw.zip"));
+    const QString level = QStringLiteral("-%1").arg(BackupLevel);
+    double cpu = 0;
+    for (auto _ : state) {
+        if (!runTool(QStringLiteral("zip"),
+                     {QStringLiteral("-r"), QStringLiteral("-q"), level, out, QStringLiteral(".")},
+                     w.snapshot, &cpu))
+            state.SkipWithError("zip");
+        state.PauseTiming();
+        QFile::remove(out);
+        state.ResumeTiming();
+    }
+    setBytes(state, QFileInfo(QDir(w.data).filePath("fitdesk.db")).size());
+    setToolCpu(state, cpu);
 }
 
 void BM_Snapshot(benchmark::State &state)
@@ -209,14 +266,17 @@ void BM_SnapshotRaw(benchmark::State &state)
 {
     Work &w = work();
     const QString out = QDir(w.scratch).filePath(QStringLiteral("snap.db"));
+    double cpu = 0;
     for (auto _ : state) {
         if (!runTool(QStringLiteral("sqlite3"),
-                     {QDir(w.data).filePath("fitdesk.db"), QStringLiteral(".backup ") + out}))
+                     {QDir(w.data).filePath("fitdesk.db"), QStringLiteral(".backup ") + out}, {},
+                     &cpu))
             state.SkipWithError("sqlite3");
         state.PauseTiming();
         QFile::remove(out);
         state.ResumeTiming();
     }
+    setToolCpu(state, cpu);
 }
 
 // the unpacking of a restore: every entry checked, counted and flushed to the disk
@@ -241,16 +301,18 @@ void BM_RestoreUnpackRaw(benchmark::State &state)
 {
     Work &w = work();
     const QString folder = QDir(w.scratch).filePath(QStringLiteral("unpack"));
+    double cpu = 0;
     for (auto _ : state) {
         state.PauseTiming();
         QDir(folder).removeRecursively();
         QDir().mkpath(folder);
         state.ResumeTiming();
         if (!runTool(QStringLiteral("unzip"),
-                     {QStringLiteral("-q"), w.archive, QStringLiteral("-d"), folder}))
+                     {QStringLiteral("-q"), w.archive, QStringLiteral("-d"), folder}, {}, &cpu))
             state.SkipWithError("unzip");
     }
     setBytes(state, QFileInfo(w.archive).size());
+    setToolCpu(state, cpu);
 }
 
 // the check of the unpacked database: header, integrity, structure
@@ -273,33 +335,127 @@ void BM_RestoreCheck(benchmark::State &state)
 void BM_Restore(benchmark::State &state)
 {
     Work &w = work();
-    GapView view;
+    DataJobView quiet;
     for (auto _ : state) {
-        view.begin();
-        const RestoreOutcome r = RestoreArchive(*w.dm, w.archive, kNow, view);
+        const RestoreOutcome r = RestoreArchive(*w.dm, w.archive, kNow, quiet);
         if (r.result != RestoreOutcome::Result::Restored)
             state.SkipWithError(qPrintable(r.message));
         state.PauseTiming();
         QDir(Backup::safetyFolder()).removeRecursively();
         state.ResumeTiming();
     }
-    state.counters["max_gap_ms"] = double(view.maxGap());
     setBytes(state, QFileInfo(w.archive).size());
+}
+
+// The longest gap of a whole run, as the measure's time (and as its CPU time: a gap is no
+// work), so that the closing table judges it against its bound.
+void reportGap(benchmark::State &state, GapView &view)
+{
+    const double ms = double(view.maxGap());
+    state.SetIterationTime(ms / 1000);
+    state.counters["cpu_ms"] = ms;
+}
+
+void BM_BackupGap(benchmark::State &state)
+{
+    Work &w = work();
+    const QString folder = QDir(w.scratch).filePath(QStringLiteral("backup"));
+    for (auto _ : state) {
+        GapView view;
+        const BackupOutcome r = MakeBackup(*w.dm, folder, Backup::archiveName(kNow), view);
+        if (!r.ok)
+            state.SkipWithError(qPrintable(r.message));
+        reportGap(state, view);
+        QDir(folder).removeRecursively();
+    }
+}
+
+void BM_RestoreGap(benchmark::State &state)
+{
+    Work &w = work();
+    for (auto _ : state) {
+        GapView view;
+        const RestoreOutcome r = RestoreArchive(*w.dm, w.archive, kNow, view);
+        if (r.result != RestoreOutcome::Result::Restored)
+            state.SkipWithError(qPrintable(r.message));
+        reportGap(state, view);
+        QDir(Backup::safetyFolder()).removeRecursively();
+    }
 }
 
 } // namespace
 
-BENCHMARK(BM_Backup)->Unit(benchmark::kSecond)->Iterations(2)->UseRealTime();
-BENCHMARK(BM_BackupRaw)->Unit(benchmark::kSecond)->Iterations(2)->UseRealTime();
-BENCHMARK(BM_Snapshot)->Unit(benchmark::kSecond)->Iterations(2)->UseRealTime();
-BENCHMARK(BM_SnapshotRaw)->Unit(benchmark::kSecond)->Iterations(2)->UseRealTime();
-BENCHMARK(BM_RestoreUnpack)->Unit(benchmark::kSecond)->Iterations(2)->UseRealTime();
-BENCHMARK(BM_RestoreUnpackRaw)->Unit(benchmark::kSecond)->Iterations(2)->UseRealTime();
-BENCHMARK(BM_RestoreCheck)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
-BENCHMARK(BM_Restore)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+// A few long runs each: the repetitions of all of them interleave (BenchData)
+BENCHMARK(BM_Backup)
+    ->Unit(benchmark::kSecond)
+    ->MeasureProcessCPUTime()
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->UseRealTime();
+BENCHMARK(BM_BackupRaw)->Unit(benchmark::kSecond)->Iterations(1)->Repetitions(3)->UseRealTime();
+BENCHMARK(BM_BackupArchive)
+    ->Unit(benchmark::kSecond)
+    ->MeasureProcessCPUTime()
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->UseRealTime();
+BENCHMARK(BM_BackupArchiveRaw)
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->UseRealTime();
+BENCHMARK(BM_Snapshot)
+    ->Unit(benchmark::kSecond)
+    ->MeasureProcessCPUTime()
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->UseRealTime();
+BENCHMARK(BM_SnapshotRaw)->Unit(benchmark::kSecond)->Iterations(1)->Repetitions(3)->UseRealTime();
+BENCHMARK(BM_RestoreUnpack)
+    ->Unit(benchmark::kSecond)
+    ->MeasureProcessCPUTime()
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->UseRealTime();
+BENCHMARK(BM_RestoreUnpackRaw)
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->UseRealTime();
+BENCHMARK(BM_RestoreCheck)
+    ->Unit(benchmark::kSecond)
+    ->MeasureProcessCPUTime()
+    ->Iterations(1)
+    ->Repetitions(1)
+    ->UseRealTime();
+BENCHMARK(BM_Restore)
+    ->Unit(benchmark::kSecond)
+    ->MeasureProcessCPUTime()
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->UseRealTime();
+BENCHMARK(BM_BackupGap)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(1)
+    ->UseManualTime();
+BENCHMARK(BM_RestoreGap)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(1)
+    ->UseManualTime();
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    // the backup within 1.3 times "zip -r" of the same snapshot, its archive step within 1.3
+    // times "zip -r" at the same level; the unpacking of a restore within 1.3 times "unzip";
+    // the snapshot beside "sqlite3 .backup"; the window never 200 ms without its messages
+    setTarget("BM_Backup", {1.3, 0});
+    setTarget("BM_BackupArchive", {1.3, 0});
+    setTarget("BM_Snapshot", {1.3, 0});
+    setTarget("BM_RestoreUnpack", {1.3, 0});
+    setTarget("BM_BackupGap", {0, 200});
+    setTarget("BM_RestoreGap", {0, 200});
     return runWithRatios(argc, argv);
 }

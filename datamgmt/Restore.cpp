@@ -166,6 +166,9 @@ SwapOutcome swapIn(TDm &dm, const QString &staging, const QStringList &files, in
         step(QStringLiteral("place ") + name);
         QString error;
         if (!FileSync::renameOver(QDir(staging).filePath(name), target, &error)) {
+            // a rename that went through before the folder could not be flushed is undone too
+            if (!QFileInfo::exists(QDir(staging).filePath(name)))
+                placed << name;
             putBack();
             if (version < DbCreate::CurrentVersion) {
                 if (hadVersion)

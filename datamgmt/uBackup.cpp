@@ -5,6 +5,7 @@
 #include "datamgmt/Backup.h"
 #include "datamgmt/DataCommands.h"
 #include "ui_uBackup.h"
+#include "uicommon/KeyNav.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -22,6 +23,7 @@ TFrmBackup::TFrmBackup(TDm &dm, Prompter &prompter, QWidget *parent)
     photoFolder(QDir::toNativeSeparators(dm.photoFolder()));
     connect(m_ui->btnSave, &QPushButton::clicked, this, &TFrmBackup::btnSaveClick);
     connect(m_ui->btnCancel, &QPushButton::clicked, this, &TFrmBackup::btnCancelClick);
+    KeyNav::install(this);
 }
 
 TFrmBackup::~TFrmBackup() = default;
@@ -56,6 +58,9 @@ const BackupOutcome &TFrmBackup::makeBackup()
     QApplication::restoreOverrideCursor();
     m_ui->btnSave->setEnabled(true);
     m_ui->btnClose->setEnabled(true);
+    // the buttons were off while the backup ran and lost the focus: Enter goes on from the
+    // window's own button ("종료" of the backup at close)
+    (m_ui->btnClose->isVisible() ? m_ui->btnClose : m_ui->btnSave)->setFocus();
     m_running = false;
     return m_outcome;
 }

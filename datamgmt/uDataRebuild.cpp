@@ -4,6 +4,7 @@
 #include "datamgmt/DataCommands.h"
 #include "datamgmt/Rebuild.h"
 #include "ui_uDataRebuild.h"
+#include "uicommon/KeyNav.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -20,6 +21,7 @@ TFrmDataRebuild::TFrmDataRebuild(TDm &dm, Prompter &prompter, QWidget *parent)
     m_ui->ProgressBar->setValue(0);
     connect(m_ui->btnRebuild, &QPushButton::clicked, this, &TFrmDataRebuild::btnRebuildClick);
     connect(m_ui->btnClose, &QPushButton::clicked, this, &TFrmDataRebuild::btnCloseClick);
+    KeyNav::install(this);
 }
 
 TFrmDataRebuild::~TFrmDataRebuild() = default;

@@ -6,6 +6,7 @@
 #include "datamgmt/DataCommands.h"
 #include "datamgmt/Restore.h"
 #include "ui_uRestore.h"
+#include "uicommon/KeyNav.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -21,6 +22,7 @@ TFrmRestore::TFrmRestore(TDm &dm, Prompter &prompter, QWidget *parent)
     m_ui->imgPicture->setPixmap(DataPicture());
     connect(m_ui->btnLoad, &QPushButton::clicked, this, &TFrmRestore::btnLoadClick);
     connect(m_ui->btnCancel, &QPushButton::clicked, this, &TFrmRestore::btnCancelClick);
+    KeyNav::install(this);
 }
 
 TFrmRestore::~TFrmRestore() = default;

@@ -8,6 +8,7 @@
 #include "platform/Camera.h"
 #include "platform/PhotoStore.h"
 #include "ui_uCapture.h"
+#include "uicommon/KeyNav.h"
 
 #include <QDir>
 #include <QInputDialog>
@@ -159,6 +160,7 @@ TFrmCapture::TFrmCapture(TDm &dm, Prompter &prompter, Camera &camera, PhotoStore
     connect(u.btnCapture, &QPushButton::clicked, this, &TFrmCapture::btnCaptureClick);
     connect(u.btnSave, &QPushButton::clicked, this, &TFrmCapture::btnSaveClick);
     connect(u.btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    KeyNav::install(this);
     showLiveState();
 }
 

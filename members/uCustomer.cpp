@@ -24,6 +24,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QMovie>
 #include <QStatusBar>
@@ -114,6 +115,11 @@ TFrmCustomer::TFrmCustomer(TDm &dm, Prompter &prompter, QWidget *parent)
     m_status->setObjectName(QStringLiteral("statusDevices"));
     m_status->setSizeGripEnabled(false);
     u.mainLayout->addWidget(m_status);
+    // the digits of a card number typed so far (reader "KBWedge"): a number typed by hand is
+    // seen before Enter looks it up
+    m_wedgeLabel = new QLabel(m_status);
+    m_wedgeLabel->setObjectName(QStringLiteral("lblWedge"));
+    m_status->addPermanentWidget(m_wedgeLabel);
 
     u.DBGridCust->setDataSet(dm.DbGomast, dm.DsGomast);
     u.DBGridCust->setColumns(
@@ -143,6 +149,7 @@ TFrmCustomer::TFrmCustomer(TDm &dm, Prompter &prompter, QWidget *parent)
     for (DbGrid *g : grids()) {
         connect(g, &DbGrid::keyPressed, this, &TFrmCustomer::gridKeyDown);
         g->installEventFilter(this);
+        g->viewport()->installEventFilter(this);
     }
     m_lastGrid = u.DBGridCust;
 
@@ -389,16 +396,19 @@ void TFrmCustomer::FormActivate()
     const bool restricted = Login().restricted();
     updateCommandButtons();
     m_ui->chkCnt->setEnabled(!restricted);
-    m_wedge.clear();
+    setWedge(QString());
     refreshCounts();
 }
 
 bool TFrmCustomer::event(QEvent *event)
 {
     const bool r = QDialog::event(event);
-    // a port that failed (busy, unplugged) is tried again whenever the desk comes back here
-    if (event->type() == QEvent::WindowActivate && m_activated && !m_busy)
+    // a port that failed (busy, unplugged) is tried again whenever the desk comes back here;
+    // digits typed before the desk went elsewhere belong to no card any more
+    if (event->type() == QEvent::WindowActivate && m_activated && !m_busy) {
+        setWedge(QString());
         openDevices();
+    }
     return r;
 }
 
@@ -521,6 +531,15 @@ void TFrmCustomer::applyBannerRule()
 bool TFrmCustomer::eventFilter(QObject *watched, QEvent *event)
 {
     Ui::TFrmCustomer &u = *m_ui;
+    if (!m_wedge.isEmpty()) {
+        // Digits typed and then left for something else belong to no card: kept, they would
+        // come before the next card's digits and make its number another member's.
+        if (event->type() == QEvent::KeyPress && isList(watched) &&
+            !wedgeKeepsBuffer(static_cast<QKeyEvent *>(event)))
+            setWedge(QString());
+        else if (event->type() == QEvent::MouseButtonPress && isListViewport(watched))
+            setWedge(QString());
+    }
     if (event->type() == QEvent::FocusIn) {
         for (DbGrid *g : grids())
             if (watched == g)
@@ -789,14 +808,73 @@ void TFrmCustomer::btnCamClick()
     m_runDialog(capture);
 }
 
-bool TFrmCustomer::wedgeKey(QKeyEvent *event)
+namespace {
+
+bool isDigitKey(const QKeyEvent *event)
 {
     const QString typed = event->text();
-    if (typed.size() == 1 && typed.at(0) >= QLatin1Char('0') && typed.at(0) <= QLatin1Char('9')) {
+    return typed.size() == 1 && typed.at(0) >= QLatin1Char('0') && typed.at(0) <= QLatin1Char('9');
+}
+
+} // namespace
+
+bool TFrmCustomer::isList(const QObject *object) const
+{
+    for (DbGrid *g : grids())
+        if (object == g)
+            return true;
+    return false;
+}
+
+bool TFrmCustomer::isListViewport(const QObject *object) const
+{
+    for (DbGrid *g : grids())
+        if (object == g->viewport())
+            return true;
+    return false;
+}
+
+bool TFrmCustomer::wedgeKeepsBuffer(const QKeyEvent *event) const
+{
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Backspace:
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_Meta:
+    case Qt::Key_AltGr:
+    case Qt::Key_NumLock:
+        return true;
+    default:
+        break;
+    }
+    // A character other than a digit passes on to the list and leaves the digits alone (a
+    // card may carry letters between them); a command key, a move in the list or a blank
+    // ends the read.
+    const QString typed = event->text();
+    return typed.size() == 1 && typed.at(0).isPrint() && !typed.at(0).isSpace();
+}
+
+void TFrmCustomer::setWedge(const QString &digits)
+{
+    m_wedge = digits;
+    m_wedgeLabel->setText(digits.isEmpty() ? QString() : QStringLiteral("카드 번호: ") + digits);
+}
+
+bool TFrmCustomer::wedgeKey(QKeyEvent *event)
+{
+    if (isDigitKey(event)) {
         // the digits of a card are collected, and kept out of the list's type-ahead search,
         // which would move the current member while the card is read
         if (m_wedge.size() < CardReader::ReadBuffer::Limit)
-            m_wedge += typed;
+            setWedge(m_wedge + event->text());
+        return true;
+    }
+    // a digit typed by hand in error is taken back
+    if (event->key() == Qt::Key_Backspace && !m_wedge.isEmpty()) {
+        setWedge(m_wedge.chopped(1));
         return true;
     }
     if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter)
@@ -807,7 +885,7 @@ bool TFrmCustomer::wedgeKey(QKeyEvent *event)
         return true;
     }
     const QString number = CardReader::extract(m_wedge, m_devices.readStart, m_devices.readEnd);
-    m_wedge.clear();
+    setWedge(QString());
     cardNumberRead(number);
     return true;
 }
@@ -818,7 +896,9 @@ void TFrmCustomer::cardNumberRead(const QString &number)
     // without a number either
     if (number.isEmpty())
         return;
-    if (MemberOps::selectMember(m_dm, number)) {
+    const bool found = MemberOps::selectMember(m_dm, number);
+    markMemberOrder(); // the lookup leaves the list in member-number order
+    if (found) {
         btnVisitClick();
         return;
     }
@@ -960,6 +1040,7 @@ void TFrmCustomer::callerIdReceived(const QByteArray &bytes)
         // while a command runs the list stays where it is; the caption still tells
         if (caller.found && !m_busy) {
             MemberOps::selectMember(m_dm, caller.gono);
+            markMemberOrder();
             bringToFront();
         }
     }

@@ -17,6 +17,7 @@ class SerialPort;
 class TDm;
 class Prompter;
 class DbGrid;
+class QLabel;
 class QMenu;
 class QPlainTextEdit;
 class QStatusBar;
@@ -163,6 +164,10 @@ protected:
 private:
     struct Busy;
     bool wedgeKey(QKeyEvent *event);
+    bool wedgeKeepsBuffer(const QKeyEvent *event) const;
+    void setWedge(const QString &digits);
+    bool isList(const QObject *object) const;
+    bool isListViewport(const QObject *object) const;
     void openPort(std::unique_ptr<SerialPort> &port, const QString &portName,
                   const CardReader::Framing &framing, const QString &what);
     void portProblem(const QString &what, const QString &message);
@@ -204,6 +209,7 @@ private:
     CardReader::CallerIdBuffer m_callerBuffer;
     QMap<QString, QString> m_portProblems; // device -> what went wrong
     QString m_wedge;
+    QLabel *m_wedgeLabel = nullptr;
     std::unique_ptr<Camera> m_ownCamera;
     Camera *m_camera = nullptr;
     DbGrid *m_lastGrid = nullptr;

@@ -4,6 +4,7 @@
 #include "data/uDm.h"
 #include "platform/Printer.h"
 #include "ui_uLabelPrint.h"
+#include "uicommon/KeyNav.h"
 
 #include <QPrintPreviewDialog>
 #include <QPrinter>
@@ -21,6 +22,7 @@ TFrmLabelPrint::TFrmLabelPrint(TDm &dm, Prompter &prompter, QWidget *parent)
     m_ui->setupUi(this);
     connect(m_ui->btnPrint, &QPushButton::clicked, this, &TFrmLabelPrint::btnPrintClick);
     connect(m_ui->btnClose, &QPushButton::clicked, this, &QDialog::reject);
+    KeyNav::install(this);
 }
 
 TFrmLabelPrint::~TFrmLabelPrint()

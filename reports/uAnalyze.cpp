@@ -14,6 +14,7 @@
 #include "reports/uFillter.h"
 #include "ui_uAnalyze.h"
 #include "ui_uFillter.h"
+#include "uicommon/KeyNav.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -121,6 +122,8 @@ TFrmAnalyze::TFrmAnalyze(ReportCatalogue &catalogue, Prompter &prompter, QWidget
     connect(m_ui->DBGrid, &DbGrid::keyPressed, this, &TFrmAnalyze::gridKeyDown);
     for (QPushButton *b : {m_ui->btnMessage, m_ui->btnSave, m_ui->btnPrint, m_ui->btnQuit})
         b->setAutoDefault(false);
+    // a button reached by Tab is pressed by Enter all the same; the grid keeps its own keys
+    KeyNav::installOnButtons(this);
 
     m_saveDialog = [this](QString &fileName, int &typeIndex) {
         QStringList filters;
@@ -200,6 +203,8 @@ void TFrmAnalyze::FormActivate()
     refresh();
     m_messageMenu->menuAction()->setEnabled(messageMenuEnabled(m_cat.AnalyzeCode));
     m_ui->btnMessage->setEnabled(messageButtonEnabled(m_cat.AnalyzeCode));
+    // the keys of a report are the grid's: arrows, Ctrl+F and F3, Ctrl+Enter
+    m_ui->DBGrid->setFocus();
 }
 
 void TFrmAnalyze::refresh()
@@ -330,13 +335,18 @@ void TFrmAnalyze::runSend(Send command)
         m_prompter.info(NotAvailableYet);
         return;
     }
+    // nor does it end without a word when there is nobody to send to
     if (!m_cat.OpenSendList(m_cat.AnalyzeCode)) {
         if (!m_cat.lastError().isEmpty())
             m_prompter.error(m_cat.lastError());
+        else
+            m_prompter.info(NoSendList);
         return;
     }
-    if (m_dm.DmQuery->recordCount() < 1)
+    if (m_dm.DmQuery->recordCount() < 1) {
+        m_prompter.info(NobodyToSend);
         return;
+    }
     if (command == Send::SureM) {
         m_ui->ProgressBar->setValue(0);
         m_ui->pnProgress->show();

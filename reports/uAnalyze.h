@@ -46,6 +46,10 @@ public:
     using SendHandler = std::function<void(TFrmAnalyze &)>;
     // what a send command says while its window is not part of the program yet
     static inline const QString NotAvailableYet = QStringLiteral("아직 사용할 수 없는 기능입니다.");
+    // a report that has no send list, and a send list without a member
+    static inline const QString NoSendList =
+        QStringLiteral("이 보고서에는 보낼 회원 목록이 없습니다.");
+    static inline const QString NobodyToSend = QStringLiteral("보낼 회원이 없습니다.");
     // Asks for the export file: false on cancel; the chosen name and type (an index into
     // ExportFormats()).
     using SaveDialog = std::function<bool(QString &fileName, int &typeIndex)>;

@@ -24,6 +24,36 @@ bool envelopeValue(TDm &dm, const QString &sql, const QString &today, const QStr
     return true;
 }
 
+// The fields of a Registry row as a draft gives them, in the order they are written.
+QList<std::pair<QString, QVariant>> fieldsOf(const RegistryDraft &d)
+{
+    return {
+        {QStringLiteral("Name"), d.name},
+        {QStringLiteral("GDate"), d.gDate},
+        {QStringLiteral("GMonth"), d.gDate.left(7)},
+        {QStringLiteral("ProgramCode"), d.programCode},
+        {QStringLiteral("ProgramName"), d.programName},
+        {QStringLiteral("GubunCode"), d.gubunCode},
+        {QStringLiteral("gubun"), d.gubun},
+        {QStringLiteral("WeekCode"), d.weekCode},
+        {QStringLiteral("Week"), d.week},
+        {QStringLiteral("TimeCode"), d.timeCode},
+        {QStringLiteral("ProgramTime"), d.programTime},
+        {QStringLiteral("DaesangCode"), d.daesangCode},
+        {QStringLiteral("Daesang"), d.daesang},
+        {QStringLiteral("DamdangNo"), d.damdangNo},
+        {QStringLiteral("DamdangName"), d.damdangName},
+        {QStringLiteral("StartDate"), d.startDate.trimmed()},
+        {QStringLiteral("EndDate"), d.endDate.trimmed()},
+        {QStringLiteral("StartTime"), d.startTime},
+        {QStringLiteral("EndTime"), d.endTime},
+        {QStringLiteral("Outpay"), d.outPay},
+        {QStringLiteral("InPay"), d.inPay},
+        {QStringLiteral("MiPay"), d.miPay},
+        {QStringLiteral("PayGubun"), d.payGubun},
+    };
+}
+
 } // namespace
 
 RegistryDraft newRegistryDraft(TDm &dm, const QDate &today)
@@ -66,6 +96,7 @@ RegistryDraft registryDraftFromRow(TDm &dm)
     d.inPay = r->num(QStringLiteral("InPay"));
     d.miPay = r->num(QStringLiteral("MiPay"));
     d.payGubun = r->text(QStringLiteral("PayGubun"));
+    d.asRead = std::make_shared<const RegistryDraft>(d);
     return d;
 }
 
@@ -134,29 +165,12 @@ OpResult postRegistration(TDm &dm, const RegistryDraft &draft, const QDate &toda
         return OpResult::storeFailure(r->lastError());
     }
     r->setText(QStringLiteral("Gono"), gono);
-    r->setText(QStringLiteral("Name"), draft.name);
-    r->setText(QStringLiteral("GDate"), draft.gDate);
-    r->setText(QStringLiteral("GMonth"), draft.gDate.left(7));
-    r->setText(QStringLiteral("ProgramCode"), draft.programCode);
-    r->setText(QStringLiteral("ProgramName"), draft.programName);
-    r->setText(QStringLiteral("GubunCode"), draft.gubunCode);
-    r->setText(QStringLiteral("gubun"), draft.gubun);
-    r->setText(QStringLiteral("WeekCode"), draft.weekCode);
-    r->setText(QStringLiteral("Week"), draft.week);
-    r->setText(QStringLiteral("TimeCode"), draft.timeCode);
-    r->setInteger(QStringLiteral("ProgramTime"), draft.programTime);
-    r->setText(QStringLiteral("DaesangCode"), draft.daesangCode);
-    r->setText(QStringLiteral("Daesang"), draft.daesang);
-    r->setText(QStringLiteral("DamdangNo"), draft.damdangNo);
-    r->setText(QStringLiteral("DamdangName"), draft.damdangName);
-    r->setText(QStringLiteral("StartDate"), draft.startDate.trimmed());
-    r->setText(QStringLiteral("EndDate"), draft.endDate.trimmed());
-    r->setText(QStringLiteral("StartTime"), draft.startTime);
-    r->setText(QStringLiteral("EndTime"), draft.endTime);
-    r->setNum(QStringLiteral("Outpay"), draft.outPay);
-    r->setNum(QStringLiteral("InPay"), draft.inPay);
-    r->setNum(QStringLiteral("MiPay"), draft.miPay);
-    r->setText(QStringLiteral("PayGubun"), draft.payGubun);
+    // an edit writes what the clerk changed, on the row as stored now
+    const auto typed = fieldsOf(draft);
+    const auto read = draft.rowId >= 0 && draft.asRead ? fieldsOf(*draft.asRead) : typed;
+    for (qsizetype i = 0; i < typed.size(); ++i)
+        if (draft.rowId < 0 || !draft.asRead || typed.at(i).second != read.at(i).second)
+            r->setValue(typed.at(i).first, typed.at(i).second);
     const MemberEffect::Amounts posted = RegistrationEffect.amountsOf(*r);
     if (!r->post())
         return OpResult::storeFailure(r->lastError());

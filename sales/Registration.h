@@ -8,6 +8,8 @@
 #include <QDateTime>
 #include <QString>
 
+#include <memory>
+
 class TDm;
 
 // Programme registration of period members and coupon sale to coupon members. Each posting
@@ -42,12 +44,16 @@ struct RegistryDraft
     double inPay = 0;
     double miPay = 0;
     QString payGubun = PayKind::Cash;
+    // An edit's row as it was read when the dialog opened: the edit writes only the fields the
+    // clerk changed, so what another desk saved on the same registration meanwhile stays.
+    // Without it every field is written.
+    std::shared_ptr<const RegistryDraft> asRead;
 };
 
 // A new registration of the data module's current member: today's date, the whole day as
 // time window, cash, no amounts.
 RegistryDraft newRegistryDraft(TDm &dm, const QDate &today);
-// The data module's current Registry row, for an edit.
+// The data module's current Registry row, for an edit (with the row as read in asRead).
 RegistryDraft registryDraftFromRow(TDm &dm);
 // Copies the programme catalogue's current row (DbProgram) into the draft: codes, names,
 // weekdays, months, and its price as amount and paid. The balance is left alone.

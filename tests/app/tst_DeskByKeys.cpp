@@ -15,17 +15,29 @@
 #include "core/uUser.h"
 #include "core/uUserList.h"
 #include "data/uDm.h"
+#include "datamgmt/uAutoBackup.h"
+#include "datamgmt/uBackup.h"
+#include "datamgmt/uDataRebuild.h"
+#include "datamgmt/uRestore.h"
+#include "members/uCapture.h"
 #include "members/uCustomer.h"
 #include "members/uGonoEdit.h"
+#include "members/uLabelPrint.h"
+#include "platform/Camera.h"
+#include "platform/PhotoStore.h"
 #include "platform/Sound.h"
 #include "reports/uSelectDate.h"
 #include "sales/Locker.h"
 #include "support/TestEnv.h"
 #include "support/TestPrompter.h"
+#include "ui_uBackup.h"
+#include "ui_uLabelPrint.h"
 
 #include <QApplication>
+#include <QPrintPreviewDialog>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QStatusBar>
 #include <QTest>
 #include <QTimer>
 
@@ -416,6 +428,90 @@ private slots:
             QVERIFY2(text.contains(QLatin1Char('|')) || text.contains(QStringLiteral("업데이트")) ||
                          text.contains(QStringLiteral("새로운 버전")),
                      qPrintable(text));
+    }
+
+    // The windows that are only buttons (and a box or two before them): Enter on the button
+    // that has the focus runs it, though the form turns its auto-default off.
+    void buttonWindows_data()
+    {
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QStringList>("keys");
+        QTest::addColumn<QString>("shown"); // what the window said, or did
+
+        QTest::newRow("자료 백업")
+            << "backup" << QStringList{"<Enter>"} << "개의 파일을 압축하였습니다.";
+        // the backup at close runs by itself; Enter on its one button closes it
+        QTest::newRow("자료 백업 (종료)")
+            << "autobackup" << QStringList{"<Enter>"} << "개의 파일을 압축하였습니다. / closed";
+        QTest::newRow("자료정리") << "rebuild" << QStringList{"<Enter>"} << "완료되었습니다.";
+        QTest::newRow("자료 복구") << "restore" << QStringList{"<Enter>"} << "복구 하시겠습니까?";
+        // the number of blank labels, Enter to the print button, Enter: the preview opens
+        QTest::newRow("우편라벨 인쇄")
+            << "labels" << QStringList{"2", "<Enter>", "<Enter>"} << "preview 2";
+        QTest::newRow("사진 촬영") << "capture" << QStringList{"<Enter>", "<Enter>", "<Enter>"}
+                                   << "연결된 카메라가 없습니다.";
+    }
+
+    void buttonWindows()
+    {
+        QFETCH(QString, start);
+        QFETCH(QStringList, keys);
+        QFETCH(QString, shown);
+
+        TestEnv env;
+        QVERIFY(env.createData(kToday));
+        TDm &dm = env.dm();
+        QVERIFY(fillClub(dm));
+        TestPrompter prompter;
+        TestFrameCamera camera; // no camera connected
+        RecordingPhotoStore photos;
+        QStringList done;
+
+        std::unique_ptr<QWidget> window;
+        if (start == QLatin1String("backup")) {
+            window = std::make_unique<TFrmBackup>(dm, prompter);
+        } else if (start == QLatin1String("autobackup")) {
+            auto w = std::make_unique<TFrmAutoBackup>(dm, prompter);
+            TFrmAutoBackup *backup = w.get();
+            QObject::connect(backup, &QDialog::finished, [&done] { done << "closed"; });
+            QObject::connect(backup->ui()->StatusBar, &QStatusBar::messageChanged,
+                             [&prompter](const QString &text) {
+                                 if (!text.trimmed().isEmpty())
+                                     prompter.info(text.trimmed());
+                             });
+            window = std::move(w);
+        } else if (start == QLatin1String("rebuild")) {
+            window = std::make_unique<TFrmDataRebuild>(dm, prompter);
+        } else if (start == QLatin1String("restore")) {
+            auto w = std::make_unique<TFrmRestore>(dm, prompter);
+            w->setArchiveChooser([&done] {
+                done << QStringLiteral("chooser");
+                return QString();
+            });
+            window = std::move(w);
+        } else if (start == QLatin1String("labels")) {
+            auto w = std::make_unique<TFrmLabelPrint>(dm, prompter);
+            TFrmLabelPrint *labels = w.get();
+            w->setPreviewRunner([&done, labels](QPrintPreviewDialog &) {
+                done << QStringLiteral("preview %1").arg(labels->ui()->edBlank->value());
+            });
+            window = std::move(w);
+        } else if (start == QLatin1String("capture")) {
+            window = std::make_unique<TFrmCapture>(dm, prompter, camera, photos);
+        }
+        QVERIFY2(window, qPrintable(start));
+        QVERIFY(showActive(*window));
+        // the clerk waits for the backup at close to end
+        if (auto *backup = qobject_cast<TFrmAutoBackup *>(window.get()))
+            QVERIFY(QTest::qWaitFor([backup] { return backup->ui()->btnClose->isEnabled(); }));
+
+        auto walk = std::make_shared<Walk>();
+        walk->keys = keys;
+        step(walk);
+        QVERIFY(QTest::qWaitFor([walk] { return walk->done; }, 30000));
+        QVERIFY2(walk->error.isEmpty(), qPrintable(walk->error));
+        const QString said = (prompter.texts() + done).join(QStringLiteral(" / "));
+        QVERIFY2(said.contains(shown), qPrintable(said));
     }
 };
 

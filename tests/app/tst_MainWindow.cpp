@@ -263,6 +263,7 @@ private slots:
 
         prompter.clear();
         TFrmMain main(dm, prompter);
+        main.setAutoBackup([] {}); // the backup due at every close is not what is tried here
         loginAs("Boss", LevelUnrestricted);
         main.show();
         Unwritable locked(env.programFolder());

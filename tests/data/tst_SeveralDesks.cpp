@@ -1,5 +1,7 @@
 #include "base/LoginState.h"
 #include "base/Routines.h"
+#include "catalogues/CatalogueOps.h"
+#include "catalogues/uSangpumInput.h"
 #include "checkin/CheckIn.h"
 #include "core/uSetup.h"
 #include "data/uDm.h"
@@ -7,9 +9,11 @@
 #include "members/uGoInput.h"
 #include "sales/Deletion.h"
 #include "sales/GoodsSale.h"
+#include "sales/Registration.h"
 #include "support/TestEnv.h"
 #include "support/TestPrompter.h"
 #include "ui_uGoInput.h"
+#include "ui_uSangpumInput.h"
 #include "ui_uSetup.h"
 
 #include <QProcess>
@@ -322,6 +326,86 @@ private slots:
         QCOMPARE(dlg.result(), int(QDialog::Accepted));
         QCOMPARE(stored(a, "SELECT CashRate FROM Setup").toDouble(), 12.0);
         QCOMPARE(stored(a, "SELECT BackupChk FROM Setup").toDouble(), 7.0);
+    }
+
+    // A product edited at two desks: desk A renames it while desk B changes its price.
+    void catalogueEntryKeepsTheOtherDesksChange()
+    {
+        Fixture f;
+        TDm &a = *f.dm;
+        QVERIFY(CatalogueOps::appendCatalogueRow(a, CatalogueOps::Catalogue::Goods));
+        a.DbSangMast->setText("SangPumName", QStringLiteral("생수"));
+        a.DbSangMast->setNum("Pay", 1000);
+        QVERIFY(CatalogueOps::postRow(*a.DbSangMast));
+
+        QVERIFY(a.DbSangMast->edit());
+        TFrmSangpumInput dlg(a, f.prompter);
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+
+        std::unique_ptr<TDm> b = f.env.openDm();
+        QVERIFY(b->DbSangMast->edit());
+        b->DbSangMast->setNum("Pay", 1500);
+        QVERIFY(CatalogueOps::postRow(*b->DbSangMast));
+
+        QLineEdit *name = dlg.ui()->edSangPumName;
+        name->setFocus();
+        name->selectAll();
+        QTest::keyClick(name, Qt::Key_Delete);
+        name->insert(QStringLiteral("탄산수"));
+        QTest::mouseClick(dlg.ui()->btnOk, Qt::LeftButton);
+        QCOMPARE(dlg.result(), int(QDialog::Accepted));
+        QCOMPARE(stored(a, "SELECT SangPumName FROM SangMast").toString(),
+                 QStringLiteral("탄산수"));
+        QCOMPARE(stored(a, "SELECT Pay FROM SangMast").toDouble(), 1500.0);
+    }
+
+    // A registration edited at two desks: desk A changes the trainer while desk B takes the
+    // balance and extends the period. Each desk's change stays, and the member's amount owed
+    // is that of the stored registration.
+    void registrationEditKeepsTheOtherDesksChange()
+    {
+        Fixture f;
+        TDm &a = *f.dm;
+        const QDate today(2024, 3, 10);
+        QVERIFY(addMember(a, "00001", MemberOps::KindPeriod, 0));
+        QVERIFY(MemberOps::selectMember(a, "00001"));
+        RegistryDraft first = newRegistryDraft(a, today);
+        first.programName = QStringLiteral("헬스");
+        first.damdangName = QStringLiteral("박코치");
+        first.startDate = QStringLiteral("2024-03-01");
+        first.endDate = QStringLiteral("2024-03-31");
+        first.outPay = 100000;
+        first.inPay = 70000;
+        first.miPay = 30000;
+        QVERIFY(postRegistration(a, first, today));
+
+        // desk A opens the registration for an edit
+        QVERIFY(a.DbRegistry->first());
+        RegistryDraft atA = registryDraftFromRow(a);
+
+        // desk B, on a connection of its own, takes the balance and extends the period
+        std::unique_ptr<TDm> b = f.env.openDm();
+        QVERIFY(MemberOps::selectMember(*b, "00001"));
+        QVERIFY(b->DbRegistry->first());
+        RegistryDraft atB = registryDraftFromRow(*b);
+        atB.inPay = 100000;
+        atB.miPay = 0;
+        atB.endDate = QStringLiteral("2024-04-30");
+        QVERIFY(postRegistration(*b, atB, today));
+
+        atA.damdangName = QStringLiteral("이코치");
+        QVERIFY(postRegistration(a, atA, today));
+
+        QCOMPARE(stored(a, "SELECT DamdangName FROM Registry").toString(),
+                 QStringLiteral("이코치"));
+        QCOMPARE(stored(a, "SELECT EndDate FROM Registry").toString(),
+                 QStringLiteral("2024-04-30"));
+        QCOMPARE(stored(a, "SELECT MiPay FROM Registry").toDouble(), 0.0);
+        QCOMPARE(stored(a, "SELECT InPay FROM Registry").toDouble(), 100000.0);
+        QCOMPARE(stored(a, "SELECT MiPay FROM Gomast").toDouble(), 0.0);
+        QCOMPARE(stored(a, "SELECT OutPay FROM Gomast").toDouble(), 100000.0);
+        QCOMPARE(stored(a, "SELECT EndDate FROM Gomast").toString(), QStringLiteral("2024-04-30"));
     }
 };
 

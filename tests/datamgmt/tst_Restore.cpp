@@ -5,6 +5,7 @@
 #include "TestEnv.h"
 #include "TestPrompter.h"
 
+#include "app/uMain.h"
 #include "base/AppPaths.h"
 #include "base/IniFile.h"
 #include "base/LoginState.h"
@@ -262,6 +263,48 @@ private slots:
         QVERIFY(dm.DbGomast->locate("Gono", "00001"));
         QCOMPARE(TIniFile(AppPaths::settingsFile()).readInteger("VerInfo", "Ver", 0), 330);
         QVERIFY(Login().LoggedIn);
+    }
+
+    // Restored data that do not open after all (here the database is spoilt right after it
+    // was put in place, as a failing disk would): the message of the restore's failure, the
+    // login cleared, and closing the program then writes no last-run record and makes no
+    // automatic backup of those data.
+    void restoredDataThatDoNotOpen()
+    {
+        TestEnv env;
+        QVERIFY(env.createData());
+        TDm &dm = env.dm();
+        QVERIFY(DataTest::addMemberWithSale(dm, "00001", "Seo", 1000));
+        QTemporaryDir store;
+        const QString archive = backupNow(dm, store.path());
+        const QString db = QDir(env.dataFolder()).filePath("fitdesk.db");
+        DataJobView quiet;
+        const RestoreOutcome r =
+            RestoreArchive(dm, archive, kRestoreTime, quiet, [&](const QString &step) {
+                if (step != "placed")
+                    return;
+                QFile f(db);
+                QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+                f.write(QByteArray(8192, 'x'));
+            });
+        QCOMPARE(r.result, RestoreOutcome::Result::ReopenFailed);
+        QCOMPARE(r.message, Restore::versionMessage());
+        QCOMPARE(r.message, QString::fromUtf8("복구한 자료에 문제가 있거나, 프로그램 버전과 맞지 "
+                                              "않습니다.\r\r구입처에 문의하세요"));
+        QVERIFY(!Login().LoggedIn);
+        // the data in use before went to the safety archive first
+        QVERIFY(QFileInfo::exists(env.path("Backup/Auto_240316_0905.zip")));
+
+        TestPrompter prompter;
+        {
+            TFrmMain main(dm, prompter);
+            main.show();
+            main.close();
+        }
+        QVERIFY(prompter.shown.isEmpty());
+        QVERIFY(!TIniFile(AppPaths::settingsFile()).valueExists("LastExec", "0"));
+        QCOMPARE(QDir(env.path("Backup")).entryList(QDir::Files),
+                 QStringList{"Auto_240316_0905.zip"});
     }
 
     // While another desk has the database open nothing is replaced.

@@ -11,6 +11,8 @@
 #include "ui_uGoInput.h"
 #include "uicommon/DbGrid.h"
 
+#include <QHeaderView>
+#include <QLabel>
 #include <QTest>
 
 namespace {
@@ -121,11 +123,15 @@ private slots:
     {
         QFETCH(int, list);
         Desk d;
+        d.win->sortByName(); // the list in name order: the card puts it back in number order
+        d.select("00099");
         d.swipe("00500", list);
         d.swipe("00012", list);
         QCOMPARE(d.admitted, (QStringList{"00500", "00012"}));
         QCOMPARE(d.dm->DbGomast->text("Gono"), QStringLiteral("00012"));
         QCOMPARE(d.dm->DbGomast->indexName(), QStringLiteral("IGono"));
+        const QHeaderView *header = d.list(0)->horizontalHeader();
+        QCOMPARE(header->sortIndicatorSection(), d.dm->DbGomast->fieldIndex("Gono"));
         QVERIFY(d.prompter.shown.isEmpty());
 
         d.select("00099");
@@ -163,6 +169,79 @@ private slots:
         // letters are no card: they pass on to the list
         QTest::keyClick(d.list(0), Qt::Key_A);
         QCOMPARE(d.win->wedgeBuffer(), QStringLiteral("005"));
+    }
+
+    // Digits typed and then left for something else are no part of the next card: a command
+    // key, a click on a list or the desk coming back from another window drops them, so that
+    // the next card admits its own member and not the one the stray digits would make of it.
+    void strayDigitsAreDropped_data()
+    {
+        QTest::addColumn<QString>("interruption");
+        QTest::newRow("search (Space)") << "space";
+        QTest::newRow("arrow down") << "down";
+        QTest::newRow("click on the list") << "click";
+        QTest::newRow("another window") << "window";
+    }
+    void strayDigitsAreDropped()
+    {
+        QFETCH(QString, interruption);
+        Desk d;
+        int searches = 0;
+        d.win->setDialogRunner([&](QDialog &) {
+            ++searches;
+            return int(QDialog::Rejected);
+        });
+        QVERIFY(QTest::qWaitForWindowActive(d.win.get()));
+        DbGrid *list = d.list(0);
+        list->setFocus();
+        QTest::keyClicks(list, "1");
+        QCOMPARE(d.win->wedgeBuffer(), QStringLiteral("1"));
+        if (interruption == "space") {
+            QTest::keyClick(list, Qt::Key_Space);
+            QCOMPARE(searches, 1);
+        } else if (interruption == "down") {
+            QTest::keyClick(list, Qt::Key_Down);
+        } else if (interruption == "click") {
+            const QRect row = list->visualRect(list->model()->index(0, 1));
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row.center());
+        } else {
+            QWidget other;
+            other.show();
+            other.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&other));
+            other.close();
+            d.win->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(d.win.get()));
+        }
+        QVERIFY(d.win->wedgeBuffer().isEmpty());
+        d.select("00099");
+        // kept, "1" + "00500" would have read as member 10050
+        d.swipe("00500");
+        QCOMPARE(d.admitted, QStringList{"00500"});
+        QVERIFY(d.prompter.shown.isEmpty());
+    }
+
+    // A number typed by hand shows below the lists as it is typed; Backspace takes a wrong
+    // digit back.
+    void numberTypedByHand()
+    {
+        Desk d;
+        DbGrid *list = d.list(4);
+        list->setFocus();
+        auto *shown = d.win->findChild<QLabel *>(QStringLiteral("lblWedge"));
+        QVERIFY(shown);
+        QTest::keyClicks(list, "0005");
+        QCOMPARE(shown->text(), QStringLiteral("카드 번호: 0005"));
+        QTest::keyClick(list, Qt::Key_Backspace);
+        QTest::keyClick(list, Qt::Key_Backspace);
+        QTest::keyClicks(list, "012");
+        QCOMPARE(d.win->wedgeBuffer(), QStringLiteral("00012"));
+        QTest::keyClick(list, Qt::Key_Return);
+        QCOMPARE(d.admitted, QStringList{"00012"});
+        QVERIFY(shown->text().isEmpty());
+        // Backspace with nothing typed is the list's own key again
+        QTest::keyClick(list, Qt::Key_Backspace);
+        QVERIFY(d.win->wedgeBuffer().isEmpty());
     }
 
     void unknownCardRegistersANewMember_data()

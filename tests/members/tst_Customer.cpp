@@ -12,6 +12,7 @@
 #include "ui_uGoFind.h"
 #include "ui_uGoInput.h"
 
+#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -19,6 +20,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <QUrl>
 
 namespace {
 
@@ -76,6 +78,16 @@ struct Window
 };
 
 } // namespace
+
+// Catches the web pages the window opens instead of a browser.
+class UrlRecorder : public QObject
+{
+    Q_OBJECT
+public:
+    QList<QUrl> opened;
+public slots:
+    void open(const QUrl &url) { opened << url; }
+};
 
 class tst_Customer : public QObject
 {
@@ -578,6 +590,16 @@ private slots:
         QVERIFY(!w.win.ui()->imgBanner3->isHidden()); // applied again at the resize
         // the lists below take the page's height less 385 pixels
         QCOMPARE(w.win.ui()->pnlBottom->maximumHeight(), w.win.ui()->PageControl1->height() - 385);
+        // a banner opens its page under the banner address of the settings file, not under
+        // the seller's home page
+        TIniFile(AppPaths::settingsFile())
+            .writeString("Fitmora", "BannerBase", "http://banner.example.test/club/");
+        UrlRecorder pages;
+        QDesktopServices::setUrlHandler("http", &pages, "open");
+        QTest::mouseClick(w.win.ui()->imgBanner2, Qt::LeftButton);
+        QDesktopServices::unsetUrlHandler("http");
+        QCOMPARE(pages.opened,
+                 QList<QUrl>{QUrl("http://banner.example.test/club/notice/notice_List3_04.asp")});
         w.win.setSellerName(QStringLiteral("다른회사"));
         QVERIFY(w.win.ui()->imgBanner2->isHidden());
     }

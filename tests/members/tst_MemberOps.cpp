@@ -754,14 +754,19 @@ private slots:
         TestEnv env;
         QVERIFY(env.createData());
         TDm &dm = env.dm();
-        // a file two folders above the photo folder
-        const QString outside = QDir(dm.photoFolder()).absoluteFilePath("../../victim.jpg");
+        // the photo folder as storing a photo makes it, and a file in the program folder that
+        // is no member's photo; the relative path climbs two folders up and back into it, so
+        // that the test's files stay in its own folder
+        QVERIFY(QDir().mkpath(dm.photoFolder()));
+        const QString outside = env.path("victim.jpg");
         QFile f(outside);
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write("not a member's photo");
         f.close();
-        const QString imgpath =
-            absolute ? QFileInfo(outside).absoluteFilePath() : QStringLiteral("../../victim.jpg");
+        const QString imgpath = absolute ? QFileInfo(outside).absoluteFilePath()
+                                         : QStringLiteral("../../%1/victim.jpg")
+                                               .arg(QFileInfo(env.programFolder()).fileName());
+        QVERIFY(QFileInfo(QDir(dm.photoFolder()).filePath(imgpath)).exists());
         QVERIFY(addMember(dm, "00012", "홍길동", {{"imgpath", imgpath}}));
         QVERIFY(selectMember(dm, "00012"));
         const QStringList photosBefore = QDir(dm.photoFolder()).entryList(QDir::Files);

@@ -524,6 +524,9 @@ private slots:
     void findInGrid()
     {
         Window w(dm(), m_prompter, 101);
+        // the report opens with the keys in its grid, not on its first button
+        QVERIFY(QTest::qWaitForWindowActive(&w.win));
+        QCOMPARE(QApplication::focusWidget(), w.win.grid());
         const QStringList names = column(w.result(), "Name");
         const int hong = names.indexOf(u("홍길동"));
         const int kim = names.indexOf(u("김철수"));
@@ -568,6 +571,11 @@ private slots:
             w.win.menuSendEmailClick();
             w.win.btnMessageClick();
             QCOMPARE(m_prompter.texts(), QStringList(2, TFrmAnalyze::NotAvailableYet));
+            // Enter on a button the clerk tabbed to presses it, though it is no default
+            m_prompter.clear();
+            w.win.ui()->btnMessage->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(w.win.ui()->btnMessage, Qt::Key_Return);
+            QCOMPARE(m_prompter.texts(), QStringList{TFrmAnalyze::NotAvailableYet});
             m_prompter.clear();
             w.win.setSendHandler(TFrmAnalyze::Send::SureM, [&](TFrmAnalyze &win) {
                 progressShown = win.ui()->pnProgress->isVisible();
@@ -591,12 +599,16 @@ private slots:
             Window w(dm(), m_prompter, 106, "2024-05-01", "2024-05-31");
             TFrmAnalyze::setDefaultSendHandler(TFrmAnalyze::Send::Email,
                                                [&](TFrmAnalyze &) { sent << "mail"; });
+            m_prompter.clear();
             w.win.menuSendEmailClick();
             QVERIFY(sent.isEmpty());
-            // an empty send list sends nothing either
+            QCOMPARE(m_prompter.texts(), QStringList{TFrmAnalyze::NoSendList});
+            // an empty send list sends nothing either, and says so
             Window e(dm(), m_prompter, 105, "2025-01-01", "2025-01-31");
+            m_prompter.clear();
             e.win.menuSendEmailClick();
             QVERIFY(sent.isEmpty());
+            QCOMPARE(m_prompter.texts(), QStringList{TFrmAnalyze::NobodyToSend});
             Window m(dm(), m_prompter, 108);
             m.win.menuSendEmailClick();
             QCOMPARE(sent, QStringList{"mail"});
