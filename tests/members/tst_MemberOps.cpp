@@ -754,7 +754,8 @@ private slots:
         TestEnv env;
         QVERIFY(env.createData());
         TDm &dm = env.dm();
-        // a file two folders above the photo folder
+        // a file two folders above the photo folder (made by the first photo stored)
+        QVERIFY(QDir().mkpath(dm.photoFolder()));
         const QString outside = QDir(dm.photoFolder()).absoluteFilePath("../../victim.jpg");
         QFile f(outside);
         QVERIFY(f.open(QIODevice::WriteOnly));
