@@ -260,6 +260,11 @@ private slots:
             dm.DbSetUp->cancel();
         }
         QVERIFY(dm.Database.exec("DROP TRIGGER refuse"));
+        // the automatic backup window would wait for its "종료": not due at this close
+        QVERIFY(dm.DbSetUp->edit());
+        dm.DbSetUp->setText("BackupDate", DateText(QDate::currentDate()));
+        dm.DbSetUp->setNum("BackupChk", 7);
+        QVERIFY(dm.DbSetUp->post());
 
         prompter.clear();
         TFrmMain main(dm, prompter);
