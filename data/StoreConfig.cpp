@@ -68,13 +68,16 @@ bool addAlias(const QString &alias, const QMap<QString, QString> &params, QStrin
             *error = QStringLiteral("cannot create %1").arg(QFileInfo(file).absolutePath());
         return false;
     }
+    // the alias lands whole in one write: a start killed half-way through must not leave a
+    // section without its PATH, which every later start would find and refuse
     TIniFile ini(file);
-    for (auto it = params.cbegin(); it != params.cend(); ++it) {
-        if (!ini.writeString(alias, it.key(), it.value())) {
-            if (error)
-                *error = ini.lastError();
-            return false;
-        }
+    ini.beginUpdate();
+    for (auto it = params.cbegin(); it != params.cend(); ++it)
+        ini.writeString(alias, it.key(), it.value());
+    if (!ini.endUpdate()) {
+        if (error)
+            *error = ini.lastError();
+        return false;
     }
     return true;
 }
