@@ -251,9 +251,11 @@ QList<TableDef> build()
                    A("InWeek", 10, "요일")},
                   pk(),
                   // the visits of a period (the visit reports, the bulk deletion) are read by
-                  // their date; a club appends visits as they come, so that read is sequential
+                  // their date; a club appends visits as they come, so that read is sequential.
+                  // The number and the count ride along, so that the visit counts per member
+                  // over a period are summed from the index alone.
                   {idx("IGono_InDate", {asc("Gono"), desc("InDate")}),
-                   idx("IInDate", {asc("InDate")})}};
+                   idx("IInDate", {asc("InDate"), asc("Gono"), asc("Incount")})}};
     t << codeTable("Week", "WeekCode", A("Week", 20, "요 일"), "IWeekCode", "코드");
     // The password column holds a salted slow hash, far longer than the 20 characters
     // the old scrambled text needed.

@@ -127,7 +127,7 @@ private slots:
         // spot checks of the layout the rest of the program relies on
         const QMap<QString, QString> visit = indexes(db, "Visit");
         QCOMPARE(visit.value("Visit_IGono_InDate"), QStringLiteral("Gono,InDate DESC"));
-        QCOMPARE(visit.value("Visit_IInDate"), QStringLiteral("InDate"));
+        QCOMPARE(visit.value("Visit_IInDate"), QStringLiteral("InDate,Gono,Incount"));
         QCOMPARE(indexes(db, "RacaUsed").value("RacaUsed_IGono_GDate"),
                  QStringLiteral("Gono,GDate"));
         QCOMPARE(indexes(db, "Account").value("Account_iGDate"), QStringLiteral("GDate,Num"));
@@ -254,7 +254,8 @@ private slots:
         QVERIFY(db.open(env.dataFolder()));
         QCOMPARE(indexes(db, "Visit").value("Visit_IGono_InDate"),
                  QStringLiteral("Gono,InDate DESC"));
-        QCOMPARE(indexes(db, "Visit").value("Visit_IInDate"), QStringLiteral("InDate"));
+        QCOMPARE(indexes(db, "Visit").value("Visit_IInDate"),
+                 QStringLiteral("InDate,Gono,Incount"));
         QSqlQuery q(db.db());
         QVERIFY(q.exec("SELECT COUNT(*) FROM Visit") && q.next());
         QCOMPARE(q.value(0).toInt(), 3);

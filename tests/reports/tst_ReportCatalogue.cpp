@@ -383,7 +383,10 @@ private slots:
             while (q.next())
                 plan << q.value(3).toString();
             const QString text = plan.join('\n');
-            QVERIFY2(text.contains("USING INDEX Visit_IInDate"), qPrintable(text));
+            // 402 sums the visits from the date index alone
+            QVERIFY2(text.contains(code == 402 ? "USING COVERING INDEX Visit_IInDate"
+                                               : "USING INDEX Visit_IInDate"),
+                     qPrintable(text));
             // not every member with its visits, not every visit
             QVERIFY2(!text.contains("SCAN G") && !text.contains("SCAN Visit"), qPrintable(text));
             if (code == 401)
