@@ -252,10 +252,13 @@ QList<TableDef> build()
                   pk(),
                   // the visits of a period (the visit reports, the bulk deletion) are read by
                   // their date; a club appends visits as they come, so that read is sequential.
-                  // The number and the count ride along, so that the visit counts per member
-                  // over a period are summed from the index alone.
+                  // The visit counts per member over a period are summed from a second date
+                  // index that holds the number and the count; it cannot replace the first,
+                  // whose entries of one day stand in the order of the rows, which keeps the
+                  // reading of whole visits sequential.
                   {idx("IGono_InDate", {asc("Gono"), desc("InDate")}),
-                   idx("IInDate", {asc("InDate"), asc("Gono"), asc("Incount")})}};
+                   idx("IInDate", {asc("InDate")}),
+                   idx("IInDate_Count", {asc("InDate"), asc("Gono"), asc("Incount")})}};
     t << codeTable("Week", "WeekCode", A("Week", 20, "요 일"), "IWeekCode", "코드");
     // The password column holds a salted slow hash, far longer than the 20 characters
     // the old scrambled text needed.

@@ -127,7 +127,7 @@ private slots:
         // spot checks of the layout the rest of the program relies on
         const QMap<QString, QString> visit = indexes(db, "Visit");
         QCOMPARE(visit.value("Visit_IGono_InDate"), QStringLiteral("Gono,InDate DESC"));
-        QCOMPARE(visit.value("Visit_IInDate"), QStringLiteral("InDate,Gono,Incount"));
+        QCOMPARE(visit.value("Visit_IInDate"), QStringLiteral("InDate"));
         QCOMPARE(indexes(db, "RacaUsed").value("RacaUsed_IGono_GDate"),
                  QStringLiteral("Gono,GDate"));
         QCOMPARE(indexes(db, "Account").value("Account_iGDate"), QStringLiteral("GDate,Num"));
@@ -230,8 +230,10 @@ private slots:
     void missingIndexRebuilt_data()
     {
         QTest::addColumn<QStringList>("dropped");
-        QTest::newRow("every index") << QStringList{"Visit_IGono_InDate", "Visit_IInDate"};
-        QTest::newRow("the date index of an older folder") << QStringList{"Visit_IInDate"};
+        QTest::newRow("every index")
+            << QStringList{"Visit_IGono_InDate", "Visit_IInDate", "Visit_IInDate_Count"};
+        QTest::newRow("the date index of an older folder")
+            << QStringList{"Visit_IInDate", "Visit_IInDate_Count"};
     }
     void missingIndexRebuilt()
     {
@@ -247,15 +249,14 @@ private slots:
                             .arg(i + 1));
             for (const QString &name : dropped)
                 QVERIFY(db.exec("DROP INDEX " + name));
-            QCOMPARE(indexes(db, "Visit").size(), 2 - dropped.size());
+            QCOMPARE(indexes(db, "Visit").size(), 3 - dropped.size());
         }
         QVERIFY(env.createData());
         TDatabase db;
         QVERIFY(db.open(env.dataFolder()));
         QCOMPARE(indexes(db, "Visit").value("Visit_IGono_InDate"),
                  QStringLiteral("Gono,InDate DESC"));
-        QCOMPARE(indexes(db, "Visit").value("Visit_IInDate"),
-                 QStringLiteral("InDate,Gono,Incount"));
+        QCOMPARE(indexes(db, "Visit").value("Visit_IInDate"), QStringLiteral("InDate"));
         QSqlQuery q(db.db());
         QVERIFY(q.exec("SELECT COUNT(*) FROM Visit") && q.next());
         QCOMPARE(q.value(0).toInt(), 3);

@@ -99,7 +99,7 @@ private:
         if (!db.transaction())
             return {{QStringLiteral("error"), db.lastError().text()}};
         QSqlQuery q(db);
-        for (const char *index : {"Visit_IInDate", "Gomast_IGono_HandPhone"})
+        for (const char *index : {"Visit_IInDate", "Visit_IInDate_Count", "Gomast_IGono_HandPhone"})
             if (!q.exec(QStringLiteral("DROP INDEX ") + QLatin1String(index)))
                 rows.append({QStringLiteral("error"), q.lastError().text()});
         q.finish();
@@ -384,7 +384,7 @@ private slots:
                 plan << q.value(3).toString();
             const QString text = plan.join('\n');
             // 402 sums the visits from the date index alone
-            QVERIFY2(text.contains(code == 402 ? "USING COVERING INDEX Visit_IInDate"
+            QVERIFY2(text.contains(code == 402 ? "USING COVERING INDEX Visit_IInDate_Count"
                                                : "USING INDEX Visit_IInDate"),
                      qPrintable(text));
             // not every member with its visits, not every visit
