@@ -289,12 +289,8 @@ void TFrmAccount::btnSaveClick()
     int type = 0;
     if (!m_saveDialog(fileName, type) || fileName.isEmpty())
         return;
-    const QList<ExportFormat> &formats = ExportFormats();
-    if (type < 0 || type >= formats.size())
-        return;
-    fileName = ExportFileName(fileName, formats.at(type).extension);
     const DataSetTable table(*m_list, m_ui->DBGrid1->visibleFields(), windowTitle());
-    std::unique_ptr<ReportExporter> writer = MakeExporter(type);
-    if (!writer->write(table, fileName))
-        m_prompter.error(writer->lastError());
+    QString written, error;
+    if (!ExportResult(table, fileName, type, &written, &error) && !error.isEmpty())
+        m_prompter.error(error);
 }

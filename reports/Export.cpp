@@ -120,3 +120,19 @@ QString ExportFileName(const QString &chosen, const QString &extension)
         return chosen;
     return chosen + QLatin1Char('.') + extension;
 }
+
+bool ExportResult(const ResultTable &table, const QString &chosen, int type, QString *written,
+                  QString *error)
+{
+    const QList<ExportFormat> &formats = ExportFormats();
+    if (type < 0 || type >= formats.size())
+        return false;
+    const QString fileName = ExportFileName(chosen, formats.at(type).extension);
+    std::unique_ptr<ReportExporter> writer = MakeExporter(type);
+    if (!writer->write(table, fileName)) {
+        *error = writer->lastError();
+        return false;
+    }
+    *written = fileName;
+    return true;
+}

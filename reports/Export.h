@@ -100,3 +100,9 @@ std::unique_ptr<ReportExporter> MakeExporter(int index);
 // The file name under which a result is saved: when the name does not already end in the
 // type's extension (compared without regard to case), "." and the extension are appended.
 QString ExportFileName(const QString &chosen, const QString &extension);
+// Saves a result as the save dialog chose it: in the format at `type` of ExportFormats(),
+// under `chosen` named by ExportFileName(). True with the file's name in *written; false
+// with the reason in *error, or with no reason when the type is none of the formats (nothing
+// written then).
+bool ExportResult(const ResultTable &table, const QString &chosen, int type, QString *written,
+                  QString *error);

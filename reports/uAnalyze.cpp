@@ -390,18 +390,14 @@ void TFrmAnalyze::btnSaveClick()
     int type = 0;
     if (!m_saveDialog(fileName, type) || fileName.isEmpty())
         return;
-    const QList<ExportFormat> &formats = ExportFormats();
-    if (type < 0 || type >= formats.size())
-        return;
-    fileName = ExportFileName(fileName, formats.at(type).extension);
     const DataSetTable table(*m_dm.QrAnalyze, m_ui->DBGrid->visibleFields(), windowTitle());
-    std::unique_ptr<ReportExporter> writer = MakeExporter(type);
-    if (!writer->write(table, fileName)) {
-        m_prompter.error(writer->lastError());
+    QString written, error;
+    if (!ExportResult(table, fileName, type, &written, &error)) {
+        if (!error.isEmpty())
+            m_prompter.error(error);
         return;
     }
-    m_prompter.info(QStringLiteral("파일을 저장했습니다.\r\r") +
-                    QDir::toNativeSeparators(fileName));
+    m_prompter.info(QStringLiteral("파일을 저장했습니다.\r\r") + QDir::toNativeSeparators(written));
 }
 
 QString TFrmAnalyze::printTitle() const
