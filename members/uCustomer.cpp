@@ -8,13 +8,14 @@
 #include "base/Routines.h"
 #include "base/SaleInfo.h"
 #include "data/uDm.h"
+#include "members/CardReader.h"
+#include "members/DeskDevices.h"
 #include "members/MemberOps.h"
 #include "members/uCapture.h"
 #include "members/uGoFind.h"
 #include "members/uGoInput.h"
 #include "platform/Camera.h"
 #include "platform/PhotoStore.h"
-#include "platform/SerialPort.h"
 #include "ui_uCustomer.h"
 #include "uicommon/DbGrid.h"
 
@@ -104,7 +105,6 @@ TFrmCustomer::TFrmCustomer(TDm &dm, Prompter &prompter, QWidget *parent)
     , m_runDialog([](QDialog &d) { return d.exec(); })
     , m_pickPhoto([this] { return QFileDialog::getOpenFileName(this, QStringLiteral("사진")); })
     , m_sellerName(SaleInfo::read().Name)
-    , m_makePort([] { return std::make_unique<QtSerialPort>(); })
 {
     m_ui->setupUi(this);
     setWindowFlag(Qt::WindowMaximizeButtonHint);
@@ -120,6 +120,16 @@ TFrmCustomer::TFrmCustomer(TDm &dm, Prompter &prompter, QWidget *parent)
     m_wedgeLabel = new QLabel(m_status);
     m_wedgeLabel->setObjectName(QStringLiteral("lblWedge"));
     m_status->addPermanentWidget(m_wedgeLabel);
+    m_devices = new DeskDevices(dm, this);
+    connect(m_devices, &DeskDevices::wedgeChanged, this, [this](const QString &digits) {
+        m_wedgeLabel->setText(digits.isEmpty() ? QString()
+                                               : QStringLiteral("카드 번호: ") + digits);
+    });
+    connect(m_devices, &DeskDevices::cardTyped, this, &TFrmCustomer::cardNumberRead);
+    connect(m_devices, &DeskDevices::cardReceived, this, &TFrmCustomer::cardReceived);
+    connect(m_devices, &DeskDevices::problemsChanged, this, &TFrmCustomer::showDeviceProblems);
+    connect(m_devices, &DeskDevices::callerIdData, this, &TFrmCustomer::callerIdData);
+    connect(m_devices, &DeskDevices::callReported, this, &TFrmCustomer::callReported);
 
     u.DBGridCust->setDataSet(dm.DbGomast, dm.DsGomast);
     u.DBGridCust->setColumns(
@@ -386,8 +396,8 @@ void TFrmCustomer::FormActivate()
     m_activated = true;
     setWindowState(windowState() | Qt::WindowMaximized);
     applyBannerRule();
-    m_devices = CardReader::readSettings(m_dm);
-    openDevices();
+    m_devices->readSettings();
+    m_devices->open();
     for (const Handler &step : m_activationSteps)
         step();
     m_ui->PageControl1->setCurrentIndex(0);
@@ -396,7 +406,7 @@ void TFrmCustomer::FormActivate()
     const bool restricted = Login().restricted();
     updateCommandButtons();
     m_ui->chkCnt->setEnabled(!restricted);
-    setWedge(QString());
+    m_devices->dropWedge();
     refreshCounts();
 }
 
@@ -406,8 +416,8 @@ bool TFrmCustomer::event(QEvent *event)
     // a port that failed (busy, unplugged) is tried again whenever the desk comes back here;
     // digits typed before the desk went elsewhere belong to no card any more
     if (event->type() == QEvent::WindowActivate && m_activated && !m_busy) {
-        setWedge(QString());
-        openDevices();
+        m_devices->dropWedge();
+        m_devices->open();
     }
     return r;
 }
@@ -438,7 +448,7 @@ void TFrmCustomer::saveLayouts()
 
 void TFrmCustomer::done(int result)
 {
-    closeDevices();
+    m_devices->close();
     for (const Handler &step : m_closeSteps)
         step();
     saveLayouts();
@@ -531,15 +541,10 @@ void TFrmCustomer::applyBannerRule()
 bool TFrmCustomer::eventFilter(QObject *watched, QEvent *event)
 {
     Ui::TFrmCustomer &u = *m_ui;
-    if (!m_wedge.isEmpty()) {
-        // Digits typed and then left for something else belong to no card: kept, they would
-        // come before the next card's digits and make its number another member's.
-        if (event->type() == QEvent::KeyPress && isList(watched) &&
-            !wedgeKeepsBuffer(static_cast<QKeyEvent *>(event)))
-            setWedge(QString());
-        else if (event->type() == QEvent::MouseButtonPress && isListViewport(watched))
-            setWedge(QString());
-    }
+    if (event->type() == QEvent::KeyPress && isList(watched))
+        m_devices->keyReachesList(static_cast<QKeyEvent *>(event));
+    else if (event->type() == QEvent::MouseButtonPress && isListViewport(watched))
+        m_devices->dropWedge(); // a click in a list ends a read as well
     if (event->type() == QEvent::FocusIn) {
         for (DbGrid *g : grids())
             if (watched == g)
@@ -571,7 +576,7 @@ void TFrmCustomer::gridKeyDown(QKeyEvent *event)
         if (event->key() != Qt::Key_Escape)
             return;
     }
-    if (m_devices.wedge() && wedgeKey(event)) {
+    if (m_devices->wedgeKey(event)) {
         event->accept();
         return;
     }
@@ -782,7 +787,7 @@ void TFrmCustomer::markMemberOrder()
         m_ui->DBGridCust->clearSortMarker();
 }
 
-// ---- devices at the desk ----
+// ---- the camera ----
 
 Camera &TFrmCustomer::camera()
 {
@@ -808,15 +813,7 @@ void TFrmCustomer::btnCamClick()
     m_runDialog(capture);
 }
 
-namespace {
-
-bool isDigitKey(const QKeyEvent *event)
-{
-    const QString typed = event->text();
-    return typed.size() == 1 && typed.at(0) >= QLatin1Char('0') && typed.at(0) <= QLatin1Char('9');
-}
-
-} // namespace
+// ---- the card readers and the caller-ID box ----
 
 bool TFrmCustomer::isList(const QObject *object) const
 {
@@ -832,62 +829,6 @@ bool TFrmCustomer::isListViewport(const QObject *object) const
         if (object == g->viewport())
             return true;
     return false;
-}
-
-bool TFrmCustomer::wedgeKeepsBuffer(const QKeyEvent *event) const
-{
-    switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Backspace:
-    case Qt::Key_Shift:
-    case Qt::Key_Control:
-    case Qt::Key_Alt:
-    case Qt::Key_Meta:
-    case Qt::Key_AltGr:
-    case Qt::Key_NumLock:
-        return true;
-    default:
-        break;
-    }
-    // A character other than a digit passes on to the list and leaves the digits alone (a
-    // card may carry letters between them); a command key, a move in the list or a blank
-    // ends the read.
-    const QString typed = event->text();
-    return typed.size() == 1 && typed.at(0).isPrint() && !typed.at(0).isSpace();
-}
-
-void TFrmCustomer::setWedge(const QString &digits)
-{
-    m_wedge = digits;
-    m_wedgeLabel->setText(digits.isEmpty() ? QString() : QStringLiteral("카드 번호: ") + digits);
-}
-
-bool TFrmCustomer::wedgeKey(QKeyEvent *event)
-{
-    if (isDigitKey(event)) {
-        // the digits of a card are collected, and kept out of the list's type-ahead search,
-        // which would move the current member while the card is read
-        if (m_wedge.size() < CardReader::ReadBuffer::Limit)
-            setWedge(m_wedge + event->text());
-        return true;
-    }
-    // a digit typed by hand in error is taken back
-    if (event->key() == Qt::Key_Backspace && !m_wedge.isEmpty()) {
-        setWedge(m_wedge.chopped(1));
-        return true;
-    }
-    if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter)
-        return false;
-    if (m_wedge.isEmpty()) {
-        if (m_ui->btnVisit->isEnabled())
-            btnVisitClick();
-        return true;
-    }
-    const QString number = CardReader::extract(m_wedge, m_devices.readStart, m_devices.readEnd);
-    setWedge(QString());
-    cardNumberRead(number);
-    return true;
 }
 
 void TFrmCustomer::cardNumberRead(const QString &number)
@@ -912,81 +853,6 @@ void TFrmCustomer::cardNumberRead(const QString &number)
     m_ui->DBGridCust->setFocus();
 }
 
-void TFrmCustomer::openDevices()
-{
-    if (const auto framing = CardReader::serialFraming(m_devices.reader);
-        framing && CardReader::isComPort(m_devices.port)) {
-        m_readBuffer.setTerminator(framing->terminator);
-        openPort(m_readerPort, m_devices.port, *framing, QStringLiteral("카드 리더기"));
-    }
-    if (m_devices.callerId() && CardReader::isComPort(m_devices.port2))
-        openPort(m_callerPort, m_devices.port2, CardReader::CallerIdFraming,
-                 QStringLiteral("발신자 표시기"));
-}
-
-void TFrmCustomer::openPort(std::unique_ptr<SerialPort> &port, const QString &portName,
-                            const CardReader::Framing &framing, const QString &what)
-{
-    if (port && port->isOpen())
-        return;
-    if (!port) {
-        port = m_makePort();
-        const bool reader = &port == &m_readerPort;
-        connect(port.get(), &SerialPort::received, this,
-                reader ? &TFrmCustomer::readerReceived : &TFrmCustomer::callerIdReceived);
-        connect(port.get(), &SerialPort::lost, this, [this, what, portName](const QString &m) {
-            portProblem(what,
-                        QStringLiteral("%1 %2 연결이 끊어졌습니다: %3").arg(what, portName, m));
-        });
-    }
-    SerialLine line;
-    line.baud = 9600;
-    line.dataBits = framing.dataBits;
-    line.parity = framing.parity == 'E'   ? SerialLine::Parity::Even
-                  : framing.parity == 'O' ? SerialLine::Parity::Odd
-                                          : SerialLine::Parity::None;
-    line.stopBits = framing.stopBits;
-    const QString device = SerialDevicePath(portName);
-    if (port->open(device, line)) {
-        if (&port == &m_readerPort)
-            m_readBuffer.clear();
-        else
-            m_callerBuffer.clear();
-        portProblem(what, QString());
-        return;
-    }
-    portProblem(what, QStringLiteral("%1 %2(%3)를 열 수 없습니다: %4")
-                          .arg(what, portName, device, port->errorString()));
-}
-
-void TFrmCustomer::portProblem(const QString &what, const QString &message)
-{
-    if (message.isEmpty())
-        m_portProblems.remove(what);
-    else
-        m_portProblems.insert(what, message);
-    showDeviceStatus();
-}
-
-void TFrmCustomer::showDeviceStatus()
-{
-    QStringList lines = m_portProblems.values();
-    if (lines.isEmpty()) {
-        m_status->clearMessage();
-        return;
-    }
-    m_status->showMessage(lines.join(QStringLiteral("  /  ")) +
-                          QStringLiteral(" - 찾기(SPACE)와 방문(ENTER)으로 계속할 수 있습니다."));
-}
-
-void TFrmCustomer::closeDevices()
-{
-    if (m_readerPort)
-        m_readerPort->close();
-    if (m_callerPort)
-        m_callerPort->close();
-}
-
 bool TFrmCustomer::takesReads() const
 {
     // a command of this window runs (its dialogs are open), or another window of the program
@@ -1008,40 +874,59 @@ void TFrmCustomer::bringToFront()
     activateWindow();
 }
 
-void TFrmCustomer::readerReceived(const QByteArray &bytes)
+void TFrmCustomer::setSerialPortFactory(std::function<std::unique_ptr<SerialPort>()> factory)
 {
-    const QList<QByteArray> reads = m_readBuffer.append(bytes);
-    for (const QByteArray &read : reads) {
-        const QString number =
-            CardReader::numberFromRead(read, m_devices.readStart, m_devices.readEnd);
-        if (number.isEmpty())
-            continue; // line noise, not a card
-        const bool takes = takesReads();
-        bringToFront();
-        if (takes)
-            cardNumberRead(number);
-    }
+    m_devices->setSerialPortFactory(std::move(factory));
 }
 
-void TFrmCustomer::callerIdReceived(const QByteArray &bytes)
+SerialPort *TFrmCustomer::readerPort() const
 {
-    m_callerBuffer.append(bytes);
+    return m_devices->readerPort();
+}
+
+SerialPort *TFrmCustomer::callerIdPort() const
+{
+    return m_devices->callerIdPort();
+}
+
+QString TFrmCustomer::wedgeBuffer() const
+{
+    return m_devices->wedgeBuffer();
+}
+
+void TFrmCustomer::showDeviceProblems(const QString &problems)
+{
+    if (problems.isEmpty()) {
+        m_status->clearMessage();
+        return;
+    }
+    m_status->showMessage(problems +
+                          QStringLiteral(" - 찾기(SPACE)와 방문(ENTER)으로 계속할 수 있습니다."));
+}
+
+void TFrmCustomer::cardReceived(const QString &number)
+{
+    const bool takes = takesReads();
+    bringToFront();
+    if (takes)
+        cardNumberRead(number);
+}
+
+void TFrmCustomer::callerIdData(const QString &text)
+{
     if (!m_ui->memoCid->isHidden())
-        m_ui->memoCid->appendPlainText(m_callerBuffer.text());
-    while (const std::optional<QByteArray> report = m_callerBuffer.takeReport()) {
-        const QString number = CardReader::callerNumber(*report);
-        setWindowTitle(QStringLiteral("회원 관리"));
-        if (number.isEmpty())
-            continue;
-        const CardReader::Caller caller = CardReader::lookupCaller(m_dm, number);
-        if (!caller.message.isEmpty())
-            m_status->showMessage(caller.message);
-        setWindowTitle(CardReader::callerCaption(caller));
-        // while a command runs the list stays where it is; the caption still tells
-        if (caller.found && !m_busy) {
-            MemberOps::selectMember(m_dm, caller.gono);
-            markMemberOrder();
-            bringToFront();
-        }
+        m_ui->memoCid->appendPlainText(text);
+}
+
+void TFrmCustomer::callReported(const CardReader::Caller &caller)
+{
+    if (!caller.message.isEmpty())
+        m_status->showMessage(caller.message);
+    setWindowTitle(CardReader::callerCaption(caller));
+    // while a command runs the list stays where it is; the caption still tells
+    if (caller.found && !m_busy) {
+        MemberOps::selectMember(m_dm, caller.gono);
+        markMemberOrder();
+        bringToFront();
     }
 }

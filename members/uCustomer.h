@@ -1,6 +1,5 @@
 #pragma once
 
-#include "members/CardReader.h"
 #include "uicommon/DialogRunner.h"
 
 #include <QDate>
@@ -11,6 +10,7 @@
 #include <memory>
 
 class Camera;
+class DeskDevices;
 class PhotoStore;
 class SerialPort;
 
@@ -24,6 +24,9 @@ class QStatusBar;
 
 namespace Ui {
 class TFrmCustomer;
+}
+namespace CardReader {
+struct Caller;
 }
 
 // The member management window, hub of the front desk: the member list, the current member's
@@ -51,11 +54,10 @@ class TFrmCustomer;
 // CouponCheckIn handler, and gives the member list the focus. A Visit handler replaces all of
 // that.
 //
-// Devices at the desk, by the club's settings (the Setup row, read at the first activation):
-// with the reader "KBWedge" the digits a card reader types into any of the seven lists are
-// collected, and Enter looks the number up; a serial card reader and the caller-ID box are
-// opened at activation (and tried again at every later activation while they are closed);
-// what they cannot do is said in the window's status bar, and the desk goes on by keyboard.
+// The devices at the desk that name a member (the card readers and the caller-ID box) are a
+// DeskDevices object of the window, set up at the first activation: a card read admits its
+// member or offers the number for registration, a call makes the caller current; what the
+// devices cannot do is said in the window's status bar, and the desk goes on by keyboard.
 class TFrmCustomer : public QDialog
 {
     Q_OBJECT
@@ -102,21 +104,17 @@ public:
     void addCloseStep(Handler step) { m_closeSteps.append(std::move(step)); }
 
     // ---- devices ----
-    using SerialPortFactory = std::function<std::unique_ptr<SerialPort>()>;
+    DeskDevices &devices() const { return *m_devices; }
     // how the serial ports are made (real ports by default)
-    void setSerialPortFactory(SerialPortFactory factory) { m_makePort = std::move(factory); }
+    void setSerialPortFactory(std::function<std::unique_ptr<SerialPort>()> factory);
+    SerialPort *readerPort() const;
+    SerialPort *callerIdPort() const;
+    // the digits typed since the last Enter (reader "KBWedge")
+    QString wedgeBuffer() const;
     // the camera of "캠" (the computer's camera by default); the window does not own it
     void setCamera(Camera *camera) { m_camera = camera; }
     Camera &camera();
-    const CardReader::Settings &deviceSettings() const { return m_devices; }
-    SerialPort *readerPort() const { return m_readerPort.get(); }
-    SerialPort *callerIdPort() const { return m_callerPort.get(); }
     QStatusBar *statusBar() const { return m_status; }
-    // the digits typed since the last Enter (reader "KBWedge")
-    QString wedgeBuffer() const { return m_wedge; }
-    // Opens the card reader and caller-ID ports that are configured and not open yet.
-    void openDevices();
-    void closeDevices();
     // A member number read from a card: the visit of that member, or the offer to register it.
     void cardNumberRead(const QString &number);
 
@@ -163,17 +161,12 @@ protected:
 
 private:
     struct Busy;
-    bool wedgeKey(QKeyEvent *event);
-    bool wedgeKeepsBuffer(const QKeyEvent *event) const;
-    void setWedge(const QString &digits);
     bool isList(const QObject *object) const;
     bool isListViewport(const QObject *object) const;
-    void openPort(std::unique_ptr<SerialPort> &port, const QString &portName,
-                  const CardReader::Framing &framing, const QString &what);
-    void portProblem(const QString &what, const QString &message);
-    void showDeviceStatus();
-    void readerReceived(const QByteArray &bytes);
-    void callerIdReceived(const QByteArray &bytes);
+    void showDeviceProblems(const QString &problems);
+    void cardReceived(const QString &number);
+    void callerIdData(const QString &text);
+    void callReported(const CardReader::Caller &caller);
     bool takesReads() const;
     void bringToFront();
     void gridKeyDown(QKeyEvent *event);
@@ -200,15 +193,7 @@ private:
     QMenu *m_popup = nullptr;
     QAction *m_actSms = nullptr;
     QStatusBar *m_status = nullptr;
-    // devices
-    CardReader::Settings m_devices;
-    SerialPortFactory m_makePort;
-    std::unique_ptr<SerialPort> m_readerPort;
-    std::unique_ptr<SerialPort> m_callerPort;
-    CardReader::ReadBuffer m_readBuffer;
-    CardReader::CallerIdBuffer m_callerBuffer;
-    QMap<QString, QString> m_portProblems; // device -> what went wrong
-    QString m_wedge;
+    DeskDevices *m_devices = nullptr;
     QLabel *m_wedgeLabel = nullptr;
     std::unique_ptr<Camera> m_ownCamera;
     Camera *m_camera = nullptr;
