@@ -255,7 +255,7 @@ int main(int argc, char *argv[])
             s.text(25, QString::fromUtf8(pick(3) ? "발송함" : "발송안함"));
             s.text(26, QString::fromUtf8("자택"));
             s.text(27, QStringLiteral("True"));
-            s.text(28, QStringLiteral("m%1@club.example").arg(i));
+            s.text(28, QStringLiteral("m%1@example.com").arg(i));
             s.step();
         }
     }

@@ -70,18 +70,18 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("ok");
-        QTest::newRow("plain") << "hong@mail.com" << true;
-        QTest::newRow("dotted local") << "gil.dong_1@club-a.co.kr" << true;
-        QTest::newRow("no dot in domain") << "hong@mailcom" << false;
-        QTest::newRow("domain begins with dot") << "hong@.mail.com" << false;
-        QTest::newRow("two dots") << "hong..x@mail.com" << false;
-        QTest::newRow("hangul local") << QString::fromUtf8("홍길동@mail.com") << false;
-        QTest::newRow("no at") << "hong.mail.com" << false;
-        QTest::newRow("dot last") << "hong@mail.com." << false;
-        QTest::newRow("dot second to last") << "hong@mail.c.m" << false;
+        QTest::newRow("plain") << "hong@example.com" << true;
+        QTest::newRow("dotted local") << "gil.dong_1@club-a.example.com" << true;
+        QTest::newRow("no dot in domain") << "hong@examplecom" << false;
+        QTest::newRow("domain begins with dot") << "hong@.example.com" << false;
+        QTest::newRow("two dots") << "hong..x@example.com" << false;
+        QTest::newRow("hangul local") << QString::fromUtf8("홍길동@example.com") << false;
+        QTest::newRow("no at") << "hong.example.com" << false;
+        QTest::newRow("dot last") << "hong@example.com." << false;
+        QTest::newRow("dot second to last") << "hong@example.c.m" << false;
         QTest::newRow("short domain") << "a@b.c" << false;
-        QTest::newRow("second at") << "a@b@mail.com" << false;
-        QTest::newRow("blank") << "hong @mail.com" << false;
+        QTest::newRow("second at") << "a@b@example.com" << false;
+        QTest::newRow("blank") << "hong @example.com" << false;
     }
     void email()
     {
