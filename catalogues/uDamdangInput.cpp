@@ -1,9 +1,9 @@
 #include "catalogues/uDamdangInput.h"
 
 #include "base/Routines.h"
+#include "calendar/ResidentNumber.h"
+#include "calendar/SolarLunar.h"
 #include "data/uDm.h"
-#include "members/ResidentNumber.h"
-#include "members/SolarLunar.h"
 #include "ui_uDamdangInput.h"
 #include "uicommon/KeyNav.h"
 

@@ -2,10 +2,10 @@
 
 #include "base/OpResult.h"
 #include "base/Routines.h"
+#include "calendar/SolarLunar.h"
 #include "data/Schema.h"
 #include "data/SqlText.h"
 #include "data/uDm.h"
-#include "members/SolarLunar.h"
 
 #include <QSqlError>
 #include <QSqlQuery>

@@ -19,6 +19,7 @@ FLOORS = [
     "uicommon",
     "platform",
     "data",
+    "calendar",
     "base",
 ]
 PLATFORM_MAY_USE = {"platform", "base"}

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Writes members/LunarTable.cpp, the official Korean lunar month table compiled into the
-program, from the month list members/korean-lunar-months-1890-2050.csv.
+"""Writes calendar/LunarTable.cpp, the official Korean lunar month table compiled into the
+program, from the month list calendar/korean-lunar-months-1890-2050.csv.
 
 Usage: tools/gen_lunar_table.py [CSV] [OUTPUT.cpp]   (defaults: the paths above, from the
 repository root). The CSV holds one row per lunar month: lyear,lmonth,leap,solar_start,days;
@@ -12,8 +12,8 @@ import os
 import sys
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-CSV = os.path.join(ROOT, "members", "korean-lunar-months-1890-2050.csv")
-OUT = os.path.join(ROOT, "members", "LunarTable.cpp")
+CSV = os.path.join(ROOT, "calendar", "korean-lunar-months-1890-2050.csv")
+OUT = os.path.join(ROOT, "calendar", "LunarTable.cpp")
 
 
 def read_rows(path):
@@ -40,7 +40,7 @@ def main():
         "// Do not edit: change the CSV and run the script again.",
         "// clang-format off",
         "",
-        '#include "members/LunarTable.h"',
+        '#include "calendar/LunarTable.h"',
         "",
         "namespace LunarTable {",
         "",

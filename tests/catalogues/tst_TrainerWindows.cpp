@@ -1,9 +1,9 @@
 #include "KeyboardDriver.h"
+#include "calendar/ResidentNumber.h"
 #include "catalogues/CatalogueOps.h"
 #include "catalogues/uDamdang.h"
 #include "catalogues/uDamdangInput.h"
 #include "data/uDm.h"
-#include "members/ResidentNumber.h"
 #include "support/TestEnv.h"
 #include "support/TestPrompter.h"
 

@@ -1,9 +1,9 @@
 #include "members/uGoInput.h"
 
 #include "base/LoginState.h"
+#include "calendar/SolarLunar.h"
 #include "data/uDm.h"
 #include "members/MemberOps.h"
-#include "members/SolarLunar.h"
 #include "members/uGonoEdit.h"
 #include "members/uPostFind.h"
 #include "support/TestEnv.h"

@@ -1,7 +1,7 @@
-#include "members/SolarLunar.h"
+#include "calendar/SolarLunar.h"
 
 #include "base/Routines.h"
-#include "members/LunarTable.h"
+#include "calendar/LunarTable.h"
 
 #include <algorithm>
 #include <cmath>

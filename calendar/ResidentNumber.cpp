@@ -1,4 +1,4 @@
-#include "members/ResidentNumber.h"
+#include "calendar/ResidentNumber.h"
 
 #include "base/Routines.h"
 

@@ -2,7 +2,7 @@
 // Do not edit: change the CSV and run the script again.
 // clang-format off
 
-#include "members/LunarTable.h"
+#include "calendar/LunarTable.h"
 
 namespace LunarTable {
 

@@ -1,4 +1,4 @@
-#include "members/SolarLunar.h"
+#include "calendar/SolarLunar.h"
 
 #include <QFile>
 #include <QTest>
@@ -164,7 +164,7 @@ private slots:
     void tableAgainstOfficialCalendar()
     {
         const QString csv =
-            QStringLiteral(FIT_TEST_SOURCE_DIR "/../members/korean-lunar-months-1890-2050.csv");
+            QStringLiteral(FIT_TEST_SOURCE_DIR "/../calendar/korean-lunar-months-1890-2050.csv");
         QVERIFY2(!csv.isEmpty(), "official month list not found");
         const QList<CsvMonth> months = readOfficialMonths(csv);
         QVERIFY(months.size() > 1900);

@@ -1,4 +1,4 @@
-#include "members/ResidentNumber.h"
+#include "calendar/ResidentNumber.h"
 
 #include "base/LoginState.h"
 #include "core/BirthdayGreeting.h"
