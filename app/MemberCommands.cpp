@@ -3,7 +3,7 @@
 #include "core/uMessage.h"
 #include "data/uDm.h"
 #include "members/uCustomer.h"
-#include "sales/RegistryCommand.h"
+#include "sales/RegistryCommands.h"
 #include "sales/SalesCommands.h"
 
 void InstallMemberCommands(TFrmCustomer &win, SoundPlayer &sound,

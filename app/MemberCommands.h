@@ -1,6 +1,6 @@
 #pragma once
 
-#include "checkin/VisitCommand.h"
+#include "checkin/VisitCommands.h"
 
 class TFrmCustomer;
 class SoundPlayer;

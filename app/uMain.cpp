@@ -6,8 +6,8 @@
 #include "base/LoginState.h"
 #include "base/Prompter.h"
 #include "base/SaleInfo.h"
-#include "cashbook/CashbookMenu.h"
-#include "catalogues/CatalogueMenu.h"
+#include "cashbook/CashbookCommands.h"
+#include "catalogues/CatalogueCommands.h"
 #include "core/Closing.h"
 #include "core/uLogIn.h"
 #include "core/uSetup.h"
@@ -18,7 +18,7 @@
 #include "members/uBirthDayCalcu.h"
 #include "members/uCustomer.h"
 #include "platform/Sound.h"
-#include "reports/ReportMenu.h"
+#include "reports/ReportCommands.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -9,7 +9,7 @@
 #include "members/uGoInput.h"
 #include "reports/Export.h"
 #include "reports/ReportCatalogue.h"
-#include "reports/ReportMenu.h"
+#include "reports/ReportCommands.h"
 #include "reports/ReportPrint.h"
 #include "reports/uAnalyze.h"
 #include "reports/uFillter.h"

@@ -4,7 +4,7 @@
 #include "data/uDm.h"
 #include "members/MemberOps.h"
 #include "sales/Registration.h"
-#include "sales/RegistryCommand.h"
+#include "sales/RegistryCommands.h"
 #include "sales/uProRegistry.h"
 #include "sales/uRegistry2.h"
 #include "ui_uProRegistry.h"

@@ -1,4 +1,4 @@
-#include "sales/RegistryCommand.h"
+#include "sales/RegistryCommands.h"
 
 #include "base/LoginState.h"
 #include "base/Prompter.h"

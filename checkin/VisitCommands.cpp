@@ -1,4 +1,4 @@
-#include "checkin/VisitCommand.h"
+#include "checkin/VisitCommands.h"
 
 #include "checkin/uVisit.h"
 

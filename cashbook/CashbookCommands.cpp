@@ -1,4 +1,4 @@
-#include "cashbook/CashbookMenu.h"
+#include "cashbook/CashbookCommands.h"
 
 #include "cashbook/uAccount.h"
 

@@ -1,4 +1,4 @@
-#include "reports/ReportMenu.h"
+#include "reports/ReportCommands.h"
 
 #include "base/Prompter.h"
 #include "base/Routines.h"

@@ -1,4 +1,4 @@
-#include "catalogues/CatalogueMenu.h"
+#include "catalogues/CatalogueCommands.h"
 
 #include "catalogues/uDamdang.h"
 #include "catalogues/uProgram.h"
