@@ -8,7 +8,7 @@
 #include "cashbook/uAccountInPut.h"
 #include "cashbook/uAccountPrint.h"
 #include "cashbook/uGaejung.h"
-#include "catalogues/CatalogueUi.h"
+#include "catalogues/CatalogueWindows.h"
 #include "data/TQuery.h"
 #include "data/uDm.h"
 #include "reports/Export.h"
@@ -65,11 +65,11 @@ TFrmAccount::TFrmAccount(TDm &dm, Prompter &prompter, QWidget *parent)
     connect(m_ui->btnSave, &QPushButton::clicked, this, &TFrmAccount::btnSaveClick);
     connect(m_ui->eDate, &DateField::dateAccepted, this, &TFrmAccount::btnSearchClick);
     connect(m_ui->DBGrid1, &DbGrid::rowActivated, this, &TFrmAccount::btnEditClick);
-    CatalogueUi::connectListKeys(m_ui->DBGrid1, {[this] { btnAddClick(); },
-                                                 [this] { btnEditClick(); },
-                                                 [this] { btnDeleteClick(); },
-                                                 {},
-                                                 [this] { close(); }});
+    CatalogueWindows::connectListKeys(m_ui->DBGrid1, {[this] { btnAddClick(); },
+                                                      [this] { btnEditClick(); },
+                                                      [this] { btnDeleteClick(); },
+                                                      {},
+                                                      [this] { close(); }});
     // Enter in the period goes from the first date to the second, and there searches
     KeyNav *nav = KeyNav::install(this);
     nav->setEnterAction(m_ui->eDate, [this] {

@@ -2,7 +2,7 @@
 
 #include "base/Prompter.h"
 #include "base/Routines.h"
-#include "cashbook/AccountUi.h"
+#include "cashbook/AccountEntry.h"
 #include "cashbook/CashBook.h"
 #include "data/uDm.h"
 #include "ui_uAccountEdit.h"
@@ -24,7 +24,7 @@ TFrmAccountEdit::TFrmAccountEdit(TDm &dm, Prompter &prompter, qint64 num, QWidge
     m_outpay = new AmountField(m_ui->edOutpay, prompter, notNumber);
     for (AmountField *f : {m_inpay, m_outpay})
         f->exempt(m_ui->btnCancel);
-    AccountUi::showChart(m_ui->DBGridGaejung, dm, [this] { chooseAccount(); });
+    AccountEntry::showChart(m_ui->DBGridGaejung, dm, [this] { chooseAccount(); });
 
     if (const std::optional<Entry> e = CashBook::findEntry(dm, num)) {
         m_found = true;
@@ -39,7 +39,7 @@ TFrmAccountEdit::TFrmAccountEdit(TDm &dm, Prompter &prompter, qint64 num, QWidge
     }
 
     KeyNav *nav = KeyNav::install(this);
-    nav->setEnterAction(m_ui->edCode, [this] { AccountUi::enter(m_ui->DBGridGaejung); });
+    nav->setEnterAction(m_ui->edCode, [this] { AccountEntry::enter(m_ui->DBGridGaejung); });
     nav->setEnterAction(m_ui->edText, [this] { edTextEnter(); });
     connect(m_ui->edCode, &QLineEdit::textEdited, this,
             [this](const QString &text) { CashBook::findAccount(m_dm, text); });
@@ -57,20 +57,20 @@ void TFrmAccountEdit::chooseAccount()
         m_ui->edCode->setText(chart->text(QStringLiteral("GaejungCode")));
         m_ui->edName->setText(chart->text(QStringLiteral("GaejungName")));
     }
-    AccountUi::enter(m_ui->edText);
+    AccountEntry::enter(m_ui->edText);
 }
 
 void TFrmAccountEdit::edTextEnter()
 {
-    if (QLineEdit *amount = AccountUi::amountFieldOf(m_dm, m_ui->edInpay, m_ui->edOutpay))
-        AccountUi::enter(amount);
+    if (QLineEdit *amount = AccountEntry::amountFieldOf(m_dm, m_ui->edInpay, m_ui->edOutpay))
+        AccountEntry::enter(amount);
 }
 
 void TFrmAccountEdit::btnSaveClick()
 {
     if (!IsDateText(m_ui->edDate->text())) {
         m_prompter.warning(QString::fromUtf8(CashBook::DateNotReal));
-        AccountUi::enter(m_ui->edDate);
+        AccountEntry::enter(m_ui->edDate);
         return;
     }
     const std::optional<double> inpay = m_inpay->read();

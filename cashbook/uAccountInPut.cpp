@@ -2,7 +2,7 @@
 
 #include "base/Prompter.h"
 #include "base/Routines.h"
-#include "cashbook/AccountUi.h"
+#include "cashbook/AccountEntry.h"
 #include "cashbook/CashBook.h"
 #include "data/uDm.h"
 #include "ui_uAccountInPut.h"
@@ -28,13 +28,13 @@ TFrmAccountInPut::TFrmAccountInPut(TDm &dm, Prompter &prompter, const QDate &tod
     m_outpay = new AmountField(m_ui->edOutpay, prompter, notNumber);
     for (AmountField *f : {m_inpay, m_outpay})
         f->exempt(m_ui->btnCancel);
-    AccountUi::showChart(m_ui->DBGridGaejung, dm, [this] { chooseAccount(); });
+    AccountEntry::showChart(m_ui->DBGridGaejung, dm, [this] { chooseAccount(); });
 
     KeyNav *nav = KeyNav::install(this);
     nav->setEnterAction(m_ui->edText, [this] { edTextEnter(); });
     nav->keepArrows(m_ui->edText);
     for (QLineEdit *amount : {m_ui->edInpay, m_ui->edOutpay}) {
-        nav->setEnterAction(amount, [this] { AccountUi::enter(m_ui->btnContinue); });
+        nav->setEnterAction(amount, [this] { AccountEntry::enter(m_ui->btnContinue); });
         nav->keepArrows(amount);
         amount->installEventFilter(this);
     }
@@ -74,13 +74,13 @@ bool TFrmAccountInPut::eventFilter(QObject *watched, QEvent *event)
         return false;
     if (watched == m_ui->edText) {
         if (up)
-            AccountUi::enter(m_ui->edCode);
+            AccountEntry::enter(m_ui->edCode);
         else
             edTextEnter();
         return true;
     }
     if (watched == m_ui->edInpay || watched == m_ui->edOutpay) {
-        AccountUi::enter(up ? static_cast<QWidget *>(m_ui->edText) : m_ui->btnContinue);
+        AccountEntry::enter(up ? static_cast<QWidget *>(m_ui->edText) : m_ui->btnContinue);
         return true;
     }
     return false;
@@ -107,13 +107,13 @@ void TFrmAccountInPut::edCodeExit()
 void TFrmAccountInPut::chooseAccount()
 {
     edCodeExit();
-    AccountUi::enter(m_ui->edText);
+    AccountEntry::enter(m_ui->edText);
 }
 
 void TFrmAccountInPut::edTextEnter()
 {
-    if (QLineEdit *amount = AccountUi::amountFieldOf(m_dm, m_ui->edInpay, m_ui->edOutpay))
-        AccountUi::enter(amount);
+    if (QLineEdit *amount = AccountEntry::amountFieldOf(m_dm, m_ui->edInpay, m_ui->edOutpay))
+        AccountEntry::enter(amount);
 }
 
 std::optional<Entry> TFrmAccountInPut::gather()
@@ -123,7 +123,7 @@ std::optional<Entry> TFrmAccountInPut::gather()
         edCodeExit();
     if (!IsDateText(m_ui->edDate->text())) {
         m_prompter.warning(QString::fromUtf8(CashBook::DateNotReal));
-        AccountUi::enter(m_ui->edDate);
+        AccountEntry::enter(m_ui->edDate);
         return std::nullopt;
     }
     const std::optional<double> inpay = m_inpay->read();

@@ -3,7 +3,7 @@
 #include "base/Prompter.h"
 #include "cashbook/CashBook.h"
 #include "cashbook/uGaejungInput.h"
-#include "catalogues/CatalogueUi.h"
+#include "catalogues/CatalogueWindows.h"
 #include "data/uDm.h"
 #include "ui_uGaejung.h"
 
@@ -26,11 +26,11 @@ TFrmGaejung::TFrmGaejung(TDm &dm, Prompter &prompter, QWidget *parent)
     connect(m_ui->btnDelete, &QPushButton::clicked, this, &TFrmGaejung::btnDeleteClick);
     connect(m_ui->btnClose, &QPushButton::clicked, this, &QDialog::close);
     connect(m_ui->DBGrid1, &DbGrid::rowActivated, this, &TFrmGaejung::btnEditClick);
-    CatalogueUi::connectListKeys(m_ui->DBGrid1, {[this] { btnAddClick(); },
-                                                 [this] { btnEditClick(); },
-                                                 [this] { btnDeleteClick(); },
-                                                 {},
-                                                 [this] { close(); }});
+    CatalogueWindows::connectListKeys(m_ui->DBGrid1, {[this] { btnAddClick(); },
+                                                      [this] { btnEditClick(); },
+                                                      [this] { btnDeleteClick(); },
+                                                      {},
+                                                      [this] { close(); }});
     m_ui->DBGrid1->setFocus();
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "catalogues/CatalogueUi.h"
+#include "catalogues/CatalogueWindows.h"
 
 #include <QDate>
 #include <QDialog>
@@ -15,7 +15,7 @@ class TFrmDamdang;
 }
 
 // The trainers assigned to members and registrations.
-class TFrmDamdang : public CatalogueUi::ListWindow
+class TFrmDamdang : public CatalogueWindows::ListWindow
 {
     Q_OBJECT
 public:

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "catalogues/CatalogueUi.h"
+#include "catalogues/CatalogueWindows.h"
 
 #include <QDate>
 
@@ -16,7 +16,7 @@ class TFrmDamdangInput;
 // One trainer, on the row of DbDamdang being added or edited. A valid resident number gives
 // the birth date; choosing solar or lunar gives this year's birthday. Only the masked form
 // of the resident number is stored.
-class TFrmDamdangInput : public CatalogueUi::EntryDialog
+class TFrmDamdangInput : public CatalogueWindows::EntryDialog
 {
     Q_OBJECT
 public:

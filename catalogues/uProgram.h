@@ -1,6 +1,6 @@
 #pragma once
 
-#include "catalogues/CatalogueUi.h"
+#include "catalogues/CatalogueWindows.h"
 
 #include <QDialog>
 
@@ -16,7 +16,7 @@ class TFrmProgram;
 
 // The programme catalogue: what a period member can register for, with its price and the
 // four basic items it is classified by.
-class TFrmProgram : public CatalogueUi::ListWindow
+class TFrmProgram : public CatalogueWindows::ListWindow
 {
     Q_OBJECT
 public:

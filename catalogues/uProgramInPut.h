@@ -1,6 +1,6 @@
 #pragma once
 
-#include "catalogues/CatalogueUi.h"
+#include "catalogues/CatalogueWindows.h"
 
 #include <memory>
 
@@ -19,7 +19,7 @@ class TFrmProgramInPut;
 // One programme of the catalogue, on the row of DbProgram being added or edited. Enter in
 // one of the four code fields opens the matching basic-item list beside it; a choice copies
 // code and value and moves on to the next field.
-class TFrmProgramInPut : public CatalogueUi::EntryDialog
+class TFrmProgramInPut : public CatalogueWindows::EntryDialog
 {
     Q_OBJECT
 public:

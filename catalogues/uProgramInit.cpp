@@ -1,7 +1,7 @@
 #include "catalogues/uProgramInit.h"
 
 #include "base/Prompter.h"
-#include "catalogues/CatalogueUi.h"
+#include "catalogues/CatalogueWindows.h"
 #include "data/uDm.h"
 #include "ui_uProgramInit.h"
 
@@ -40,11 +40,11 @@ TFrmProgramInit::TFrmProgramInit(TDm &dm, Prompter &prompter, QWidget *parent)
         connect(p.edit, &QPushButton::clicked, this, [this, list] { editItem(list); });
         connect(p.remove, &QPushButton::clicked, this, [this, list] { deleteItem(list); });
         // every panel's list also answers the keys of the other catalogue lists
-        CatalogueUi::connectListKeys(g, {[this, list] { addItem(list); },
-                                         [this, list] { editItem(list); },
-                                         [this, list] { deleteItem(list); },
-                                         {},
-                                         [this] { close(); }});
+        CatalogueWindows::connectListKeys(g, {[this, list] { addItem(list); },
+                                              [this, list] { editItem(list); },
+                                              [this, list] { deleteItem(list); },
+                                              {},
+                                              [this] { close(); }});
         CatalogueOps::basicTable(m_dm, list)->first();
     }
     m_ui->gridGubun->setFocus();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "catalogues/CatalogueUi.h"
+#include "catalogues/CatalogueWindows.h"
 
 #include <QDialog>
 
@@ -14,7 +14,7 @@ class TFrmSangPum;
 }
 
 // The goods sold to members, with their selling prices.
-class TFrmSangPum : public CatalogueUi::ListWindow
+class TFrmSangPum : public CatalogueWindows::ListWindow
 {
     Q_OBJECT
 public:

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "catalogues/CatalogueUi.h"
+#include "catalogues/CatalogueWindows.h"
 
 #include <memory>
 
@@ -12,7 +12,7 @@ class TFrmSangpumInput;
 }
 
 // One product, on the row of DbSangMast being added or edited.
-class TFrmSangpumInput : public CatalogueUi::EntryDialog
+class TFrmSangpumInput : public CatalogueWindows::EntryDialog
 {
     Q_OBJECT
 public:

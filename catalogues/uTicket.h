@@ -1,6 +1,6 @@
 #pragma once
 
-#include "catalogues/CatalogueUi.h"
+#include "catalogues/CatalogueWindows.h"
 
 #include <QDialog>
 
@@ -14,7 +14,7 @@ class TFrmTicket;
 }
 
 // The day tickets sold at the desk to visitors who are not members.
-class TFrmTicket : public CatalogueUi::ListWindow
+class TFrmTicket : public CatalogueWindows::ListWindow
 {
     Q_OBJECT
 public:

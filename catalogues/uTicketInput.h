@@ -1,6 +1,6 @@
 #pragma once
 
-#include "catalogues/CatalogueUi.h"
+#include "catalogues/CatalogueWindows.h"
 
 #include <memory>
 
@@ -12,7 +12,7 @@ class TFrmTicketInput;
 }
 
 // One day ticket, on the row of DbTicket being added or edited.
-class TFrmTicketInput : public CatalogueUi::EntryDialog
+class TFrmTicketInput : public CatalogueWindows::EntryDialog
 {
     Q_OBJECT
 public:

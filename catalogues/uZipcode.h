@@ -1,6 +1,6 @@
 #pragma once
 
-#include "catalogues/CatalogueUi.h"
+#include "catalogues/CatalogueWindows.h"
 
 #include <QDialog>
 
@@ -17,7 +17,7 @@ class TFrmZipcode;
 
 // The zip-code directory: list, add, edit, delete, and find by town. The table is not one
 // of the data module's: the window opens its own object over it and closes it again.
-class TFrmZipcode : public CatalogueUi::ListWindow
+class TFrmZipcode : public CatalogueWindows::ListWindow
 {
     Q_OBJECT
 public:

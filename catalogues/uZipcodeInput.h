@@ -1,6 +1,6 @@
 #pragma once
 
-#include "catalogues/CatalogueUi.h"
+#include "catalogues/CatalogueWindows.h"
 
 #include <memory>
 
@@ -14,7 +14,7 @@ class TFrmZipcodeInput;
 
 // One zip code with the address parts it covers, on the row of the zip-code window's own
 // table object being added or edited.
-class TFrmZipcodeInput : public CatalogueUi::EntryDialog
+class TFrmZipcodeInput : public CatalogueWindows::EntryDialog
 {
     Q_OBJECT
 public:

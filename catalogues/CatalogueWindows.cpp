@@ -1,4 +1,4 @@
-#include "catalogues/CatalogueUi.h"
+#include "catalogues/CatalogueWindows.h"
 
 #include "catalogues/CatalogueOps.h"
 #include "data/TTable.h"
@@ -10,7 +10,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 
-namespace CatalogueUi {
+namespace CatalogueWindows {
 
 namespace {
 
@@ -199,4 +199,4 @@ void EntryDialog::btnOkClick()
     acceptPosted(CatalogueOps::postRow(row()), m_prompter);
 }
 
-} // namespace CatalogueUi
+} // namespace CatalogueWindows

@@ -9,7 +9,7 @@ class TDm;
 
 // What the two entry dialogs of the cash book share: the chart of accounts beside their
 // fields, and the amount field an account's kind leads to.
-namespace AccountUi {
+namespace AccountEntry {
 
 // The chart in code order with its three columns; Enter or a double-click on a row runs
 // `choose`.
@@ -20,4 +20,4 @@ QLineEdit *amountFieldOf(TDm &dm, QLineEdit *inpay, QLineEdit *outpay);
 // Focus into a field as the keyboard moves it there: its text selected, ready to overtype.
 void enter(QWidget *field);
 
-} // namespace AccountUi
+} // namespace AccountEntry

@@ -1,4 +1,4 @@
-#include "cashbook/AccountUi.h"
+#include "cashbook/AccountEntry.h"
 
 #include "cashbook/CashBook.h"
 #include "data/uDm.h"
@@ -7,7 +7,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 
-namespace AccountUi {
+namespace AccountEntry {
 
 void showChart(DbGrid *grid, TDm &dm, std::function<void()> choose)
 {
@@ -43,4 +43,4 @@ void enter(QWidget *field)
     field->setFocus(Qt::TabFocusReason);
 }
 
-} // namespace AccountUi
+} // namespace AccountEntry

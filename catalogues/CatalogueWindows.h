@@ -21,7 +21,7 @@ class TTable;
 
 // What the catalogue windows share: the list windows' body, the entry dialogs' body, the keys
 // of their lists and the price fields.
-namespace CatalogueUi {
+namespace CatalogueWindows {
 
 // Entering the field shows the amount without its thousands separators, ready to edit.
 void stripSeparatorsOnEntry(QLineEdit *edit);
@@ -130,4 +130,4 @@ private:
     bool m_price = false;
 };
 
-} // namespace CatalogueUi
+} // namespace CatalogueWindows
