@@ -5,7 +5,6 @@
 #include "base/AppPaths.h"
 #include "base/IniFile.h"
 #include "base/LoginState.h"
-#include "catalogues/KeyboardDriver.h"
 #include "catalogues/uDamdang.h"
 #include "catalogues/uProgram.h"
 #include "catalogues/uSangPum.h"
@@ -28,6 +27,8 @@
 #include "platform/Sound.h"
 #include "reports/uSelectDate.h"
 #include "sales/Locker.h"
+#include "support/DialogDriver.h"
+#include "support/TestData.h"
 #include "support/TestEnv.h"
 #include "support/TestPrompter.h"
 #include "ui_uBackup.h"
@@ -35,15 +36,13 @@
 
 #include <QApplication>
 #include <QPrintPreviewDialog>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <QStatusBar>
 #include <QTest>
 #include <QTimer>
 
 #include <memory>
 
-using namespace KeyboardDriver;
+using namespace DialogDriver;
 
 namespace {
 
@@ -51,78 +50,44 @@ const QDate kToday(2024, 5, 15); // a Wednesday
 
 // ---- the store before the walk ----
 
-bool add(TTable *t, const QVariantMap &fields)
-{
-    if (!t->append())
-        return false;
-    for (auto it = fields.cbegin(); it != fields.cend(); ++it)
-        t->setValue(it.key(), it.value());
-    return t->post();
-}
-
-bool addMember(TDm &dm, const QString &gono, const QString &name, const QString &kind,
-               const QVariantMap &more = {})
-{
-    QVariantMap f{{"Gono", gono},  {"Name", name},      {"Gubun", kind},    {"OutPay", 0},
-                  {"MiPay", 0},    {"BonusJanPay", 0},  {"Incount", 0},     {"Outcount", 0},
-                  {"Jancount", 0}, {"Status", "False"}, {"StartDate", " "}, {"EndDate", " "}};
-    for (auto it = more.cbegin(); it != more.cend(); ++it)
-        f.insert(it.key(), it.value());
-    return add(dm.DbGomast, f);
-}
+using TestData::addRow;
 
 // a small club: three members, the catalogues the sales choose from, the lockers
 bool fillClub(TDm &dm)
 {
-    bool ok =
-        addMember(dm, "00001", "홍길동", "기간회원",
+    bool ok = TestData::addNewMember(
+                  dm, "00001", "홍길동", "기간회원",
                   {{"StartDate", "2024-01-01"}, {"EndDate", "2024-12-31"}, {"MiPay", 50000}}) &&
-        addMember(dm, "00002", "김쿠폰", "쿠폰회원") &&
-        addMember(dm, "00003", "이일반", "일반회원", {{"Status", "Anyall"}});
+              TestData::addNewMember(dm, "00002", "김쿠폰", "쿠폰회원",
+                                     {{"StartDate", " "}, {"EndDate", " "}}) &&
+              TestData::addNewMember(dm, "00003", "이일반", "일반회원",
+                                     {{"StartDate", " "}, {"EndDate", " "}});
     // clang-format off
     ok = ok &&
-         add(dm.DbProgram, {{"ProgramCode", "0001"}, {"ProgramName", "헬스 1개월"}, {"GubunCode", "0001"},
-                            {"Gubun", "헬스"}, {"WeekCode", "0001"}, {"Week", "월화수목금토일"},
-                            {"TimeCode", "0001"}, {"ProgramTime", 1}, {"DaesangCode", "0001"},
-                            {"Daesang", "성인"}, {"Pay", 60000}}) &&
-         add(dm.DbProgram, {{"ProgramCode", "0002"}, {"ProgramName", "요가 3개월 저녁반"},
-                            {"GubunCode", "0002"}, {"Gubun", "요가"}, {"WeekCode", "0002"},
-                            {"Week", "화목"}, {"TimeCode", "0002"}, {"ProgramTime", 3},
-                            {"DaesangCode", "0001"}, {"Daesang", "성인"}, {"Pay", 240000}}) &&
-         add(dm.DbDamdang, {{"DamdangNo", "0001"}, {"DamdangName", "김코치"}}) &&
-         add(dm.DbDamdang, {{"DamdangNo", "0002"}, {"DamdangName", "박코치"}}) &&
-         add(dm.DbSangMast, {{"SangCode", "0001"}, {"SangPumName", "생수"}, {"Pay", 1000}}) &&
-         add(dm.DbSangMast, {{"SangCode", "0002"}, {"SangPumName", "프로틴"}, {"Pay", 15500}}) &&
-         add(dm.DbTicket, {{"ProgramCode", "0001"}, {"ProgramName", "일일 헬스"}, {"Pay", 10000}}) &&
-         add(dm.DbGubun, {{"GubunCode", "0001"}, {"Gubun", "헬스"}}) &&
-         add(dm.DbGubun, {{"GubunCode", "0002"}, {"Gubun", "요가"}}) &&
-         add(dm.DbDaesang, {{"DaesangCode", "0001"}, {"Daesang", "성인"}}) &&
-         add(dm.DbProgramTime, {{"TimeCode", "0001"}, {"ProgramTime", 1}}) &&
-         add(dm.DbProgramTime, {{"TimeCode", "0002"}, {"ProgramTime", 3}}) &&
-         add(dm.DbWeek, {{"WeekCode", "0001"}, {"Week", "월수금"}});
+         addRow(dm.DbProgram, {{"ProgramCode", "0001"}, {"ProgramName", "헬스 1개월"}, {"GubunCode", "0001"},
+                               {"Gubun", "헬스"}, {"WeekCode", "0001"}, {"Week", "월화수목금토일"},
+                               {"TimeCode", "0001"}, {"ProgramTime", 1}, {"DaesangCode", "0001"},
+                               {"Daesang", "성인"}, {"Pay", 60000}}) &&
+         addRow(dm.DbProgram, {{"ProgramCode", "0002"}, {"ProgramName", "요가 3개월 저녁반"},
+                               {"GubunCode", "0002"}, {"Gubun", "요가"}, {"WeekCode", "0002"},
+                               {"Week", "화목"}, {"TimeCode", "0002"}, {"ProgramTime", 3},
+                               {"DaesangCode", "0001"}, {"Daesang", "성인"}, {"Pay", 240000}}) &&
+         addRow(dm.DbDamdang, {{"DamdangNo", "0001"}, {"DamdangName", "김코치"}}) &&
+         addRow(dm.DbDamdang, {{"DamdangNo", "0002"}, {"DamdangName", "박코치"}}) &&
+         addRow(dm.DbSangMast, {{"SangCode", "0001"}, {"SangPumName", "생수"}, {"Pay", 1000}}) &&
+         addRow(dm.DbSangMast, {{"SangCode", "0002"}, {"SangPumName", "프로틴"}, {"Pay", 15500}}) &&
+         addRow(dm.DbTicket, {{"ProgramCode", "0001"}, {"ProgramName", "일일 헬스"}, {"Pay", 10000}}) &&
+         addRow(dm.DbGubun, {{"GubunCode", "0001"}, {"Gubun", "헬스"}}) &&
+         addRow(dm.DbGubun, {{"GubunCode", "0002"}, {"Gubun", "요가"}}) &&
+         addRow(dm.DbDaesang, {{"DaesangCode", "0001"}, {"Daesang", "성인"}}) &&
+         addRow(dm.DbProgramTime, {{"TimeCode", "0001"}, {"ProgramTime", 1}}) &&
+         addRow(dm.DbProgramTime, {{"TimeCode", "0002"}, {"ProgramTime", 3}}) &&
+         addRow(dm.DbWeek, {{"WeekCode", "0001"}, {"Week", "월수금"}});
     // clang-format on
     for (TTable *t : {dm.DbProgram, dm.DbDamdang, dm.DbSangMast, dm.DbTicket, dm.DbGubun,
                       dm.DbDaesang, dm.DbProgramTime, dm.DbWeek})
         t->first();
     return ok && CreateLockers(dm).ok;
-}
-
-QString rows(TDm &dm, const QString &sql)
-{
-    QSqlQuery q(dm.Database.db());
-    if (!q.exec(sql))
-        return QStringLiteral("<") + sql + QStringLiteral(">");
-    QStringList out;
-    while (q.next()) {
-        QStringList cells;
-        for (int i = 0; i < q.record().count(); ++i) {
-            const QVariant v = q.value(i);
-            cells << (v.typeId() == QMetaType::Double ? QString::number(v.toDouble(), 'f', 0)
-                                                      : v.toString());
-        }
-        out << cells.join(QLatin1Char('|'));
-    }
-    return out.join(QLatin1Char('\n'));
 }
 
 // ---- the keyboard ----
@@ -418,7 +383,7 @@ private slots:
             QCOMPARE(dialog->result(), int(QDialog::Accepted));
         } else {
             // the sales dialogs date their rows by the computer's clock
-            QCOMPARE(rows(dm, sql),
+            QCOMPARE(TestData::rows(dm, sql).join(QLatin1Char('\n')),
                      QString(expected).replace(QStringLiteral("{today}"),
                                                QDate::currentDate().toString(Qt::ISODate)));
         }

@@ -5,6 +5,7 @@
 #include "core/uMessage.h"
 #include "data/uDm.h"
 #include "members/uGoInput.h"
+#include "support/DialogDriver.h"
 #include "support/TestEnv.h"
 #include "support/TestPrompter.h"
 #include "ui_uGoInput.h"
@@ -13,7 +14,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 
 namespace {
 
@@ -276,18 +276,12 @@ private slots:
         desk.show();
         QString line1;
         QString line2;
-        QTimer answer;
-        answer.setInterval(10);
-        connect(&answer, &QTimer::timeout, &desk, [&] {
-            auto *greeting = qobject_cast<TFrmMessage *>(QApplication::activeModalWidget());
-            if (!greeting || !greeting->isVisible())
-                return;
-            answer.stop();
+        const auto answer = DialogDriver::answerWhenShown<TFrmMessage>([&](TFrmMessage *greeting) {
             line1 = greeting->findChild<QLabel *>(QStringLiteral("lblLine1"))->text();
             line2 = greeting->findChild<QLabel *>(QStringLiteral("lblLine2"))->text();
             greeting->findChild<QPushButton *>(QStringLiteral("btnClose"))->click();
+            return true;
         });
-        answer.start();
         QVERIFY(ShowBirthdayGreeting(dm, &desk, birthday));
         QCOMPARE(line1, QStringLiteral("김하늘님의"));
         QCOMPARE(line2, QStringLiteral("생일[") + thisYear + QStringLiteral("] 을 축하드립니다."));

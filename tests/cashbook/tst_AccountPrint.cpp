@@ -2,10 +2,10 @@
 // read back with pdftotext: texts, numbers in their formats, the page header of the ledger
 // on every page, and the period check of the print dialog.
 #include "CashBookTestData.h"
-#include "ClickDriver.h"
 #include "base/Routines.h"
 #include "cashbook/uAccount.h"
 #include "cashbook/uAccountPrint.h"
+#include "support/DialogDriver.h"
 #include "support/TestEnv.h"
 #include "support/TestPrompter.h"
 
@@ -19,9 +19,8 @@
 #include <QTemporaryDir>
 
 using namespace CashBookTest;
-using namespace KeyboardDriver;
+using namespace DialogDriver;
 using AccountBooks::Book;
-using ClickDriver::clickAndDrive;
 
 namespace {
 

@@ -2,13 +2,13 @@
 // accounts, a week of entries with F8 and F9, editing and deleting from the list, the period
 // deletion with its carry-forward entry, and the export read back by a spreadsheet reader.
 #include "CashBookTestData.h"
-#include "ClickDriver.h"
 #include "cashbook/uAcDelete.h"
 #include "cashbook/uAccount.h"
 #include "cashbook/uAccountEdit.h"
 #include "cashbook/uAccountInPut.h"
 #include "cashbook/uGaejung.h"
 #include "cashbook/uGaejungInput.h"
+#include "support/DialogDriver.h"
 #include "support/TestEnv.h"
 #include "support/TestPrompter.h"
 
@@ -26,8 +26,7 @@
 #include <QTemporaryDir>
 
 using namespace CashBookTest;
-using namespace KeyboardDriver;
-using ClickDriver::clickAndDrive;
+using namespace DialogDriver;
 using Answer = Prompter::Answer;
 
 namespace {

@@ -1,5 +1,6 @@
 #include "catalogues/CatalogueOps.h"
 #include "data/uDm.h"
+#include "support/TestData.h"
 #include "support/TestEnv.h"
 
 #include <QTest>
@@ -34,9 +35,7 @@ bool runSteps(TDm &dm, TTable *t, const QString &codeField, const QStringList &s
 
 int rowCount(TDm &dm, const QString &table)
 {
-    TQuery q(dm.Database);
-    q.setSql(QStringLiteral("SELECT COUNT(*) FROM \"%1\"").arg(table));
-    return q.open() ? int(q.rowValues(0).value(0).toLongLong()) : -1;
+    return TestData::count(dm, QStringLiteral("SELECT COUNT(*) FROM \"%1\"").arg(table));
 }
 
 } // namespace

@@ -1,4 +1,3 @@
-#include "KeyboardDriver.h"
 #include "catalogues/CatalogueOps.h"
 #include "catalogues/uProgram.h"
 #include "catalogues/uProgramInPut.h"
@@ -10,6 +9,7 @@
 #include "catalogues/uZipcode.h"
 #include "catalogues/uZipcodeInput.h"
 #include "data/uDm.h"
+#include "support/DialogDriver.h"
 #include "support/TestEnv.h"
 #include "support/TestPrompter.h"
 #include "uicommon/DbGrid.h"
@@ -27,7 +27,7 @@
 using namespace CatalogueOps;
 using Answer = Prompter::Answer;
 
-using namespace KeyboardDriver;
+using namespace DialogDriver;
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "KeyboardDriver.h"
 #include "calendar/ResidentNumber.h"
 #include "catalogues/CatalogueOps.h"
 #include "catalogues/uDamdang.h"
 #include "catalogues/uDamdangInput.h"
 #include "data/uDm.h"
+#include "support/DialogDriver.h"
 #include "support/TestEnv.h"
 #include "support/TestPrompter.h"
 
@@ -13,7 +13,7 @@
 #include <QLineEdit>
 
 using namespace CatalogueOps;
-using namespace KeyboardDriver;
+using namespace DialogDriver;
 using Answer = Prompter::Answer;
 
 namespace {

@@ -6,6 +6,7 @@
 #include "members/MemberOps.h"
 #include "sales/Registration.h"
 
+#include "support/TestData.h"
 #include "support/TestEnv.h"
 
 #include <QSqlQuery>
@@ -26,30 +27,8 @@ QDateTime at(int month, int day, int hour, int minute)
     return QDateTime(QDate(2024, month, day), QTime(hour, minute, 7));
 }
 
-int count(TDm &dm, const QString &sql)
-{
-    QSqlQuery q(dm.Database.db());
-    if (!q.exec(sql) || !q.next())
-        return -1;
-    return q.value(0).toInt();
-}
-
-bool addMember(TDm &dm, const QString &gono, const QString &name, const QString &kind)
-{
-    TTable *g = dm.DbGomast;
-    if (!g->append())
-        return false;
-    g->setText("Gono", gono);
-    g->setText("Name", name);
-    g->setText("Gubun", kind);
-    g->setText("Status", kind == MemberOps::KindGeneral ? "Anyall" : "False");
-    g->setNum("Incount", 0);
-    g->setNum("Jancount", 0);
-    g->setNum("Outcount", 0);
-    g->setNum("OutPay", 0);
-    g->setNum("MiPay", 0);
-    return g->post();
-}
+using TestData::addNewMember;
+using TestData::count;
 
 bool addProgram(TDm &dm, const QString &name, const QString &week, int months, double pay)
 {
@@ -130,7 +109,7 @@ class tst_FrontDesk : public QObject
     {
         TDm &dm = *m_dm;
         QVERIFY(addProgram(dm, u("아침 헬스"), kMonWedFri, 1, 100000));
-        QVERIFY(addMember(dm, "00001", u("홍길동"), MemberOps::KindPeriod));
+        QVERIFY(addNewMember(dm, "00001", u("홍길동"), MemberOps::KindPeriod));
         const QDate registered(2024, 3, 1);
         RegistryDraft d = newRegistryDraft(dm, registered);
         QVERIFY(dm.DbProgram->first());
@@ -282,7 +261,7 @@ private slots:
     void lockerMatchedIgnoringCase()
     {
         TDm &dm = *m_dm;
-        QVERIFY(addMember(dm, "ab12", u("이라카"), MemberOps::KindCoupon));
+        QVERIFY(addNewMember(dm, "ab12", u("이라카"), MemberOps::KindCoupon));
         QVERIFY(rentLocker(dm, "AB12", 3, "2024-03-01"));
         QVERIFY(dm.DbGomast->edit());
         dm.DbGomast->setNum("Jancount", 2);
@@ -309,7 +288,7 @@ private slots:
     void couponUsedUp()
     {
         TDm &dm = *m_dm;
-        QVERIFY(addMember(dm, "00002", u("김쿠폰"), MemberOps::KindCoupon));
+        QVERIFY(addNewMember(dm, "00002", u("김쿠폰"), MemberOps::KindCoupon));
         CouponDraft c = newCouponDraft(dm, QDate(2024, 3, 1));
         c.sangPumName = u("10회권");
         c.outPay = 50000;
@@ -347,7 +326,7 @@ private slots:
     {
         TDm &dm = *m_dm;
         QVERIFY(setRepeatVisits(dm, true));
-        QVERIFY(addMember(dm, "00002", u("김쿠폰"), MemberOps::KindCoupon));
+        QVERIFY(addNewMember(dm, "00002", u("김쿠폰"), MemberOps::KindCoupon));
         CouponDraft c = newCouponDraft(dm, QDate(2024, 3, 1));
         c.cnt = 2;
         QVERIFY(postCouponSale(dm, c, at(3, 1, 9, 0)).ok);
@@ -371,7 +350,7 @@ private slots:
         if (CheckInKind(kind) == CheckInKind::Period) {
             registerPeriodMember();
         } else {
-            QVERIFY(addMember(dm, "00002", u("김쿠폰"), MemberOps::KindCoupon));
+            QVERIFY(addNewMember(dm, "00002", u("김쿠폰"), MemberOps::KindCoupon));
             CouponDraft c = newCouponDraft(dm, QDate(2024, 3, 1));
             c.cnt = 3;
             QVERIFY(postCouponSale(dm, c, at(3, 1, 9, 0)).ok);

@@ -12,13 +12,13 @@
 #include "ui_uCustomer.h"
 #include "ui_uVisit.h"
 
+#include "support/TestData.h"
 #include "support/TestEnv.h"
 #include "support/TestPrompter.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QSqlQuery>
 #include <QTest>
 #include <QTimer>
 
@@ -34,8 +34,7 @@ const QDateTime kMondayMorning(QDate(2024, 3, 4), QTime(8, 15, 0));
 
 int visitRows(TDm &dm)
 {
-    QSqlQuery q(dm.Database.db());
-    return q.exec("SELECT COUNT(*) FROM Visit") && q.next() ? q.value(0).toInt() : -1;
+    return TestData::count(dm, "SELECT COUNT(*) FROM Visit");
 }
 
 } // namespace
@@ -52,27 +51,19 @@ class tst_VisitWindow : public QObject
     void addMember(const QString &gono, const QString &kind, const QString &start,
                    const QString &end, double uses = 0, const QString &cloth = {})
     {
-        TTable *g = m_dm->DbGomast;
-        QVERIFY(g->append());
-        g->setText("Gono", gono);
-        g->setText("Name", u("홍길동"));
-        g->setText("Gubun", kind);
-        g->setText("StartDate", start);
-        g->setText("EndDate", end);
-        g->setText("StartTime", "06:00");
-        g->setText("EndTime", "10:00");
-        g->setText("Cloth", cloth);
-        g->setNum("Jancount", uses);
-        QVERIFY(g->post());
+        QVERIFY(TestData::addMember(*m_dm, gono, u("홍길동"),
+                                    {{"Gubun", kind},
+                                     {"StartDate", start},
+                                     {"EndDate", end},
+                                     {"StartTime", "06:00"},
+                                     {"EndTime", "10:00"},
+                                     {"Cloth", cloth},
+                                     {"Jancount", uses}}));
     }
     void addRegistration(const QString &start, const QString &end, const QString &week)
     {
-        TTable *r = m_dm->DbRegistry;
-        QVERIFY(r->append());
-        r->setText("StartDate", start);
-        r->setText("EndDate", end);
-        r->setText("Week", week);
-        QVERIFY(r->post());
+        QVERIFY(TestData::addRow(m_dm->DbRegistry,
+                                 {{"StartDate", start}, {"EndDate", end}, {"Week", week}}));
     }
     void periodMember(const QString &cloth = {})
     {

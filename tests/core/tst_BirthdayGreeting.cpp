@@ -1,13 +1,12 @@
 #include "core/BirthdayGreeting.h"
 #include "core/uMessage.h"
 #include "data/uDm.h"
+#include "support/DialogDriver.h"
 #include "support/TestEnv.h"
 
-#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 
 namespace {
 
@@ -165,20 +164,14 @@ private slots:
         QString line1;
         QString line2;
         bool centred = false;
-        QTimer answer;
-        answer.setInterval(10);
-        connect(&answer, &QTimer::timeout, &owner, [&] {
-            auto *form = qobject_cast<TFrmMessage *>(QApplication::activeModalWidget());
-            if (!form || !form->isVisible())
-                return;
-            answer.stop();
+        const auto answer = DialogDriver::answerWhenShown<TFrmMessage>([&](TFrmMessage *form) {
             line1 = child<QLabel>(form, "lblLine1")->text();
             line2 = child<QLabel>(form, "lblLine2")->text();
             centred =
                 (form->geometry().center() - owner.frameGeometry().center()).manhattanLength() <= 2;
             child<QPushButton>(form, "btnClose")->click();
+            return true;
         });
-        answer.start();
         QVERIFY(ShowBirthdayGreeting(dm, &owner, d("2024-05-10")));
         QCOMPARE(line1, QStringLiteral("홍길동님의"));
         QCOMPARE(line2, QStringLiteral("생일[2024-05-11] 을 축하드립니다."));

@@ -10,6 +10,7 @@
 #include "sales/Deletion.h"
 #include "sales/GoodsSale.h"
 #include "sales/Registration.h"
+#include "support/TestData.h"
 #include "support/TestEnv.h"
 #include "support/TestPrompter.h"
 #include "ui_uGoInput.h"
@@ -66,27 +67,15 @@ private:
     bool m_ready = false;
 };
 
+// a member with uses left is admissible
 bool addMember(TDm &dm, const QString &gono, const QString &kind, double jancount)
 {
-    TTable *g = dm.DbGomast;
-    if (!g->append())
-        return false;
-    g->setText("Gono", gono);
-    g->setText("Name", QStringLiteral("김민지"));
-    g->setText("Gubun", kind);
-    g->setNum("Jancount", jancount);
-    g->setText("Status", jancount > 0 ? "True" : "False");
-    for (const char *f : {"Incount", "Outcount", "OutPay", "MiPay", "BonusJanPay"})
-        g->setNum(f, 0);
-    return g->post();
+    return TestData::addNewMember(
+        dm, gono, QStringLiteral("김민지"), kind,
+        {{"Jancount", jancount}, {"Status", jancount > 0 ? "True" : "False"}});
 }
 
-QVariant stored(TDm &dm, const QString &sql)
-{
-    TQuery q(dm.Database);
-    q.setSql(sql);
-    return q.open() && q.recordCount() ? q.rowValues(0).value(0) : QVariant();
-}
+using TestData::storedValue;
 
 // the page of the form that holds the editor comes to the front, as a clerk would turn to it
 void turnTo(TFrmGoInput &form, QWidget *editor)
@@ -170,14 +159,14 @@ private slots:
         QVERIFY2(f.prompter.shown.isEmpty(), qPrintable(f.prompter.lastText()));
 
         TDm &dm = *f.dm;
-        QCOMPARE(stored(dm, "SELECT Incount FROM Gomast").toDouble(), 3.0);
-        QCOMPARE(stored(dm, "SELECT Jancount FROM Gomast").toDouble(), 7.0);
-        QCOMPARE(stored(dm, "SELECT OutPay FROM Gomast").toDouble(), outPay);
-        QCOMPARE(stored(dm, "SELECT MiPay FROM Gomast").toDouble(), 5000.0);
-        QCOMPARE(stored(dm, "SELECT LastDate FROM Gomast").toString(), DateText(kToday));
-        QCOMPARE(stored(dm, "SELECT HandPhone FROM Gomast").toString(), handPhone);
+        QCOMPARE(storedValue(dm, "SELECT Incount FROM Gomast").toDouble(), 3.0);
+        QCOMPARE(storedValue(dm, "SELECT Jancount FROM Gomast").toDouble(), 7.0);
+        QCOMPARE(storedValue(dm, "SELECT OutPay FROM Gomast").toDouble(), outPay);
+        QCOMPARE(storedValue(dm, "SELECT MiPay FROM Gomast").toDouble(), 5000.0);
+        QCOMPARE(storedValue(dm, "SELECT LastDate FROM Gomast").toString(), DateText(kToday));
+        QCOMPARE(storedValue(dm, "SELECT HandPhone FROM Gomast").toString(), handPhone);
         // the status is worked out on the row as stored: uses are left
-        QCOMPARE(stored(dm, "SELECT Status FROM Gomast").toString(), QStringLiteral("True"));
+        QCOMPARE(storedValue(dm, "SELECT Status FROM Gomast").toString(), QStringLiteral("True"));
         QCOMPARE(b.run("show Incount"), QStringLiteral("ok 3"));
     }
 
@@ -202,7 +191,7 @@ private slots:
             QVERIFY(form.startEdit());
             form.show();
         }
-        const qint64 visits = stored(dm, "SELECT count(*) FROM Visit").toLongLong();
+        const qint64 visits = storedValue(dm, "SELECT count(*) FROM Visit").toLongLong();
 
         Desk b(f.env.programFolder());
         QVERIFY(b.ready());
@@ -245,15 +234,15 @@ private slots:
         QVERIFY(!r);
         QCOMPARE(r.message, gone);
         // nothing was written, and the desk shows what is stored
-        QCOMPARE(stored(dm, "SELECT count(*) FROM Inout").toLongLong(), 0);
-        QCOMPARE(stored(dm, "SELECT count(*) FROM Visit").toLongLong(), visits);
+        QCOMPARE(storedValue(dm, "SELECT count(*) FROM Inout").toLongLong(), 0);
+        QCOMPARE(storedValue(dm, "SELECT count(*) FROM Visit").toLongLong(), visits);
         if (operation == QLatin1String("delete sale")) {
             // the sale was taken back once, not twice
-            QCOMPARE(stored(dm, "SELECT MiPay FROM Gomast").toDouble(), 0.0);
-            QCOMPARE(stored(dm, "SELECT OutPay FROM Gomast").toDouble(), 0.0);
+            QCOMPARE(storedValue(dm, "SELECT MiPay FROM Gomast").toDouble(), 0.0);
+            QCOMPARE(storedValue(dm, "SELECT OutPay FROM Gomast").toDouble(), 0.0);
             QCOMPARE(dm.DbInout->recordCount(), 0);
         } else {
-            QCOMPARE(stored(dm, "SELECT count(*) FROM Gomast").toLongLong(), 0);
+            QCOMPARE(storedValue(dm, "SELECT count(*) FROM Gomast").toLongLong(), 0);
             QCOMPARE(dm.DbGomast->recordCount(), 0);
         }
     }
@@ -277,7 +266,7 @@ private slots:
         QTest::keyClick(form.ui()->cbGubun, Qt::Key_F9);
         QCOMPARE(form.result(), int(QDialog::Accepted));
         QVERIFY2(f.prompter.lastText().contains("00002"), qPrintable(f.prompter.lastText()));
-        QCOMPARE(stored(dm, "SELECT Gono FROM Gomast WHERE Name = '이서연'").toString(),
+        QCOMPARE(storedValue(dm, "SELECT Gono FROM Gomast WHERE Name = '이서연'").toString(),
                  QStringLiteral("00002"));
     }
 
@@ -302,7 +291,7 @@ private slots:
             }
         }
         QCOMPARE(numbers.size(), 2 * each);
-        QCOMPARE(stored(*f.dm, "SELECT count(DISTINCT Gono) FROM Gomast").toInt(), 2 * each);
+        QCOMPARE(storedValue(*f.dm, "SELECT count(DISTINCT Gono) FROM Gomast").toInt(), 2 * each);
     }
     // The club's settings row, edited at two desks: what one desk did not touch stays as the
     // other desk saved it.
@@ -324,8 +313,8 @@ private slots:
         typeInto(dlg.ui()->edCashRate, "12");
         QTest::mouseClick(dlg.ui()->btnApply, Qt::LeftButton);
         QCOMPARE(dlg.result(), int(QDialog::Accepted));
-        QCOMPARE(stored(a, "SELECT CashRate FROM Setup").toDouble(), 12.0);
-        QCOMPARE(stored(a, "SELECT BackupChk FROM Setup").toDouble(), 7.0);
+        QCOMPARE(storedValue(a, "SELECT CashRate FROM Setup").toDouble(), 12.0);
+        QCOMPARE(storedValue(a, "SELECT BackupChk FROM Setup").toDouble(), 7.0);
     }
 
     // A product edited at two desks: desk A renames it while desk B changes its price.
@@ -355,9 +344,9 @@ private slots:
         name->insert(QStringLiteral("탄산수"));
         QTest::mouseClick(dlg.ui()->btnOk, Qt::LeftButton);
         QCOMPARE(dlg.result(), int(QDialog::Accepted));
-        QCOMPARE(stored(a, "SELECT SangPumName FROM SangMast").toString(),
+        QCOMPARE(storedValue(a, "SELECT SangPumName FROM SangMast").toString(),
                  QStringLiteral("탄산수"));
-        QCOMPARE(stored(a, "SELECT Pay FROM SangMast").toDouble(), 1500.0);
+        QCOMPARE(storedValue(a, "SELECT Pay FROM SangMast").toDouble(), 1500.0);
     }
 
     // A registration edited at two desks: desk A changes the trainer while desk B takes the
@@ -397,15 +386,16 @@ private slots:
         atA.damdangName = QStringLiteral("이코치");
         QVERIFY(postRegistration(a, atA, today));
 
-        QCOMPARE(stored(a, "SELECT DamdangName FROM Registry").toString(),
+        QCOMPARE(storedValue(a, "SELECT DamdangName FROM Registry").toString(),
                  QStringLiteral("이코치"));
-        QCOMPARE(stored(a, "SELECT EndDate FROM Registry").toString(),
+        QCOMPARE(storedValue(a, "SELECT EndDate FROM Registry").toString(),
                  QStringLiteral("2024-04-30"));
-        QCOMPARE(stored(a, "SELECT MiPay FROM Registry").toDouble(), 0.0);
-        QCOMPARE(stored(a, "SELECT InPay FROM Registry").toDouble(), 100000.0);
-        QCOMPARE(stored(a, "SELECT MiPay FROM Gomast").toDouble(), 0.0);
-        QCOMPARE(stored(a, "SELECT OutPay FROM Gomast").toDouble(), 100000.0);
-        QCOMPARE(stored(a, "SELECT EndDate FROM Gomast").toString(), QStringLiteral("2024-04-30"));
+        QCOMPARE(storedValue(a, "SELECT MiPay FROM Registry").toDouble(), 0.0);
+        QCOMPARE(storedValue(a, "SELECT InPay FROM Registry").toDouble(), 100000.0);
+        QCOMPARE(storedValue(a, "SELECT MiPay FROM Gomast").toDouble(), 0.0);
+        QCOMPARE(storedValue(a, "SELECT OutPay FROM Gomast").toDouble(), 100000.0);
+        QCOMPARE(storedValue(a, "SELECT EndDate FROM Gomast").toString(),
+                 QStringLiteral("2024-04-30"));
     }
 };
 

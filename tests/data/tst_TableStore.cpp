@@ -1,3 +1,4 @@
+#include "TestData.h"
 #include "TestEnv.h"
 
 #include "data/TDataSetModel.h"
@@ -12,12 +13,7 @@ namespace {
 
 void addMember(TDm &dm, const QString &gono, const QString &name)
 {
-    TTable *g = dm.DbGomast;
-    QVERIFY(g->append());
-    g->setText("Gono", gono);
-    g->setText("Name", name);
-    g->setText("Gubun", QString::fromUtf8("기간회원"));
-    QVERIFY2(g->post(), qPrintable(g->lastError()));
+    QVERIFY(TestData::addMember(dm, gono, name, {{"Gubun", QString::fromUtf8("기간회원")}}));
 }
 
 void addVisit(TDm &dm, const QString &gono, const QString &date)

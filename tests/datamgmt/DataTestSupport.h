@@ -7,14 +7,13 @@
 #include "data/SqlText.h"
 #include "data/TDatabase.h"
 #include "data/uDm.h"
+#include "support/TestData.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
 #include <QMap>
 #include <QProcess>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <QTest>
 
 namespace DataTest {
@@ -73,19 +72,11 @@ inline QMap<QString, QByteArray> digest(const QString &folder)
 inline QMap<QString, QStringList> tables(TDatabase &db)
 {
     QMap<QString, QStringList> out;
-    for (const Schema::TableDef &t : Schema::tables()) {
-        QSqlQuery q(db.db());
-        if (!q.exec(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(quoteIdent(t.name))))
-            continue;
-        QStringList rows;
-        while (q.next()) {
-            QStringList cells;
-            for (int i = 0; i < q.record().count(); ++i)
-                cells << q.value(i).toString();
-            rows << cells.join(QLatin1Char('|'));
-        }
-        out.insert(t.name, rows);
-    }
+    for (const Schema::TableDef &t : Schema::tables())
+        out.insert(
+            t.name,
+            TestData::rows(
+                db, QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(quoteIdent(t.name))));
     return out;
 }
 
@@ -118,23 +109,13 @@ inline bool sameTables(const QMap<QString, QStringList> &a, const QMap<QString, 
 // A member with one goods sale, as the desk would leave them.
 inline bool addMemberWithSale(TDm &dm, const QString &gono, const QString &name, double amount)
 {
-    TTable *m = dm.DbGomast;
-    if (!m->append())
-        return false;
-    m->setText(QStringLiteral("Gono"), gono);
-    m->setText(QStringLiteral("Name"), name);
-    m->setText(QStringLiteral("Gubun"), QStringLiteral("일반회원"));
-    m->setNum(QStringLiteral("OutPay"), amount);
-    if (!m->post())
-        return false;
-    TTable *s = dm.DbInout;
-    if (!s->append())
-        return false;
-    s->setText(QStringLiteral("Gono"), gono);
-    s->setText(QStringLiteral("Gdate"), QStringLiteral("2024-03-01"));
-    s->setText(QStringLiteral("Gjong"), QStringLiteral("매출"));
-    s->setNum(QStringLiteral("OutPay"), amount);
-    return s->post();
+    return TestData::addMember(dm, gono, name,
+                               {{QStringLiteral("Gubun"), QStringLiteral("일반회원")},
+                                {QStringLiteral("OutPay"), amount}}) &&
+           TestData::addRow(dm.DbInout, {{QStringLiteral("Gono"), gono},
+                                         {QStringLiteral("Gdate"), QStringLiteral("2024-03-01")},
+                                         {QStringLiteral("Gjong"), QStringLiteral("매출")},
+                                         {QStringLiteral("OutPay"), amount}});
 }
 
 // A hostile archive of `kind` made from the real archive `base` (tests/datamgmt/hostile_zip.py).

@@ -1,6 +1,7 @@
 // The backup windows as a clerk uses them: "저장" in "자료 백업", the automatic backup when the
 // main window closes; the archives read back with unzip and the database in them with SQLite.
 #include "DataTestSupport.h"
+#include "DialogDriver.h"
 #include "TestEnv.h"
 #include "TestPrompter.h"
 
@@ -16,7 +17,6 @@
 #include <QListWidget>
 #include <QStandardPaths>
 #include <QStatusBar>
-#include <QTimer>
 
 namespace {
 
@@ -221,15 +221,16 @@ private slots:
         Login().LoginLevel = LevelUnrestricted;
         main.show();
         // the clerk waits for the window to finish and presses "종료"
-        QTimer clerk;
-        connect(&clerk, &QTimer::timeout, [&] {
-            auto *w = qobject_cast<TFrmAutoBackup *>(QApplication::activeModalWidget());
-            if (w && w->lastOutcome().ok)
+        auto clerk = DialogDriver::answerWhenShown<TFrmAutoBackup>(
+            [](TFrmAutoBackup *w) {
+                if (!w->lastOutcome().ok)
+                    return false;
                 QTest::mouseClick(w->ui()->btnClose, Qt::LeftButton);
-        });
-        clerk.start(20);
+                return true;
+            },
+            20);
         main.close();
-        clerk.stop();
+        clerk.reset();
         const QStringList archives = archivesIn(env.path("Backup"));
         QCOMPARE(archives.size(), 1);
         QVERIFY(QRegularExpression("^\\d{6}_\\d{4}\\.zip$").match(archives.first()).hasMatch());

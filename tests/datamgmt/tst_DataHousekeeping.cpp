@@ -1,9 +1,10 @@
 // The menu "자료관리", the data rebuild and the five bulk commands, driven as a clerk does:
 // dates typed into the period dialog, the confirmation answered, the rows read back.
 #include "DataTestSupport.h"
+#include "TestData.h"
 #include "TestEnv.h"
 #include "TestPrompter.h"
-#include "catalogues/KeyboardDriver.h"
+#include "support/DialogDriver.h"
 
 #include "app/uMain.h"
 #include "datamgmt/DataCommands.h"
@@ -49,19 +50,7 @@ void seed(TDm &dm)
     }
 }
 
-QStringList column(TDm &dm, const QString &sql)
-{
-    QStringList out;
-    QSqlQuery q(dm.Database.db());
-    if (q.exec(sql))
-        while (q.next()) {
-            QStringList cells;
-            for (int i = 0; i < q.record().count(); ++i)
-                cells << q.value(i).toString();
-            out << cells.join('|');
-        }
-    return out;
-}
+using TestData::rows;
 
 // The period dialog as a clerk fills it: the start date, Enter, the end date, Enter, Enter on
 // "적용".
@@ -70,14 +59,14 @@ DialogRunner typing(const QString &start, const QString &end, bool *refusedEmpty
     return [=](QDialog &d) {
         auto &dlg = static_cast<TFrmSelecetVisitDelete &>(d);
         dlg.show();
-        QWidget *first = KeyboardDriver::keyboardTarget();
+        QWidget *first = DialogDriver::keyboardTarget();
         if (first != dlg.ui()->StartDate)
             qWarning("the first field is not the start date");
-        KeyboardDriver::type(start);
-        KeyboardDriver::press(Qt::Key_Return);
-        KeyboardDriver::type(end);
-        KeyboardDriver::press(Qt::Key_Return);
-        KeyboardDriver::press(Qt::Key_Return);
+        DialogDriver::type(start);
+        DialogDriver::press(Qt::Key_Return);
+        DialogDriver::type(end);
+        DialogDriver::press(Qt::Key_Return);
+        DialogDriver::press(Qt::Key_Return);
         if (refusedEmpty) {
             *refusedEmpty = dlg.isVisible();
             dlg.reject();
@@ -145,15 +134,15 @@ private slots:
         TDm &dm = env.dm();
         seed(dm);
         const QStringList totals =
-            column(dm, "SELECT OutPay, MiPay, Incount, BonusJanPay FROM Gomast");
+            rows(dm, "SELECT OutPay, MiPay, Incount, BonusJanPay FROM Gomast");
         TestPrompter prompter;
         prompter.answers << Prompter::Answer::Yes;
         RunBulkCommand(dm, prompter, nullptr, Command(command), typing("2010-01-01", "2010-12-31"));
         QCOMPARE(prompter.shown.size(), 1);
         QCOMPARE(prompter.shown.first().kind, Prompter::Kind::Warning);
         QCOMPARE(prompter.lastText(), confirmation);
-        QCOMPARE(column(dm, query), after);
-        QCOMPARE(column(dm, "SELECT OutPay, MiPay, Incount, BonusJanPay FROM Gomast"), totals);
+        QCOMPARE(rows(dm, query), after);
+        QCOMPARE(rows(dm, "SELECT OutPay, MiPay, Incount, BonusJanPay FROM Gomast"), totals);
         if (command == int(Command::Visits)) {
             QVERIFY(dm.DbGomast->first());
             QCOMPARE(dm.DbVisit->recordCount(), 2);
@@ -201,7 +190,7 @@ private slots:
                  QStringList{QString::fromUtf8(
                      "고객의 매출금액 \"0\"으로 초기화합니다.\r\r초기화 할까요?")});
         QCOMPARE(prompter.shown.first().kind, Prompter::Kind::Confirmation);
-        QCOMPARE(column(dm, "SELECT OutPay, MiPay, Incount FROM Gomast"), QStringList{"0|400|5"});
+        QCOMPARE(rows(dm, "SELECT OutPay, MiPay, Incount FROM Gomast"), QStringList{"0|400|5"});
         QCOMPARE(dm.DbGomast->num("OutPay"), 0.0);
     }
 
@@ -217,7 +206,7 @@ private slots:
                                  "WHERE i < 5000) INSERT INTO Visit (Gono, InDate, InTime) "
                                  "SELECT '00002', '2012-01-01', printf('%08d', i) FROM n"));
         QVERIFY(dm.Database.exec("DELETE FROM Visit WHERE Gono = '00002'"));
-        QVERIFY(column(dm, "PRAGMA freelist_count").first().toInt() > 10);
+        QVERIFY(rows(dm, "PRAGMA freelist_count").first().toInt() > 10);
         const auto before = DataTest::tables(dm.Database);
 
         TestPrompter prompter;
@@ -228,8 +217,8 @@ private slots:
         QTest::mouseClick(w.ui()->btnRebuild, Qt::LeftButton);
         QCOMPARE(prompter.texts(), QStringList{QString::fromUtf8("완료되었습니다.")});
         QCOMPARE(w.ui()->ProgressBar->value(), 22);
-        QCOMPARE(column(dm, "PRAGMA freelist_count"), QStringList{"0"});
-        QCOMPARE(column(dm, "PRAGMA integrity_check"), QStringList{"ok"});
+        QCOMPARE(rows(dm, "PRAGMA freelist_count"), QStringList{"0"});
+        QCOMPARE(rows(dm, "PRAGMA integrity_check"), QStringList{"ok"});
         QVERIFY(DataTest::sameTables(DataTest::tables(dm.Database), before));
         QVERIFY(dm.DbGomast->isActive());
         QVERIFY(dm.DbGomast->locate("Gono", "00001"));

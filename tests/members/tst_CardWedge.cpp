@@ -5,6 +5,7 @@
 #include "base/LoginState.h"
 #include "data/uDm.h"
 #include "members/uGoInput.h"
+#include "support/TestData.h"
 #include "support/TestEnv.h"
 #include "support/TestPrompter.h"
 #include "ui_uCustomer.h"
@@ -18,13 +19,6 @@
 namespace {
 
 const QString kUnknown = QStringLiteral("등록되어 있지  않은 번호입니다.\r\r신규로 등록할 까요?..");
-
-bool addMember(TDm &dm, const QString &gono, const QString &name)
-{
-    TTable *g = dm.DbGomast;
-    return g->append() && g->setText("Gono", gono) && g->setText("Name", name) &&
-           g->setText("Gubun", "기간회원") && g->post();
-}
 
 bool setReader(TDm &dm, const QString &reader, int readStart = 1, int readEnd = 5)
 {
@@ -58,9 +52,10 @@ struct Desk
         env.createData(QDate(2024, 5, 1));
         dm = &env.dm();
         Login() = LoginState{true, QStringLiteral("직원"), LevelUnrestricted};
-        addMember(*dm, "00012", "김하나");
-        addMember(*dm, "00099", "이구구");
-        addMember(*dm, "00500", "박오백");
+        const QVariantMap period{{"Gubun", "기간회원"}};
+        TestData::addMember(*dm, "00012", "김하나", period);
+        TestData::addMember(*dm, "00099", "이구구", period);
+        TestData::addMember(*dm, "00500", "박오백", period);
         setReader(*dm, reader, readStart, readEnd);
         win = std::make_unique<TFrmCustomer>(*dm, prompter);
         win->setToday(QDate(2024, 5, 1));

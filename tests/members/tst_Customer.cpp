@@ -6,6 +6,7 @@
 #include "data/uDm.h"
 #include "members/uGoFind.h"
 #include "members/uGoInput.h"
+#include "support/TestData.h"
 #include "support/TestEnv.h"
 #include "support/TestPrompter.h"
 #include "ui_uCustomer.h"
@@ -26,25 +27,8 @@ namespace {
 
 const QDate kToday(2024, 5, 1);
 
-bool addMember(TDm &dm, const QString &gono, const QString &name, const QVariantMap &extra = {})
-{
-    TTable *g = dm.DbGomast;
-    if (!g->append())
-        return false;
-    g->setText(QStringLiteral("Gono"), gono);
-    g->setText(QStringLiteral("Name"), name);
-    for (auto it = extra.constBegin(); it != extra.constEnd(); ++it)
-        g->setValue(it.key(), it.value());
-    return g->post();
-}
-
-QString stored(TDm &dm, const QString &sql)
-{
-    TQuery q(dm.Database);
-    q.setSql(sql);
-    q.open();
-    return q.recordCount() ? q.rowValues(0).value(0).toString() : QString();
-}
+using TestData::addMember;
+using TestData::stored;
 
 struct Fixture
 {

@@ -3,6 +3,7 @@
 #include "base/AppPaths.h"
 #include "base/IniFile.h"
 #include "data/uDm.h"
+#include "support/TestData.h"
 #include "support/TestEnv.h"
 #include "support/TestPrompter.h"
 #include "ui_uGoFind.h"
@@ -11,17 +12,7 @@
 
 namespace {
 
-bool addMember(TDm &dm, const QString &gono, const QString &name, const QVariantMap &extra = {})
-{
-    TTable *g = dm.DbGomast;
-    if (!g->append())
-        return false;
-    g->setText(QStringLiteral("Gono"), gono);
-    g->setText(QStringLiteral("Name"), name);
-    for (auto it = extra.constBegin(); it != extra.constEnd(); ++it)
-        g->setValue(it.key(), it.value());
-    return g->post();
-}
+using TestData::addMember;
 
 struct Fixture
 {

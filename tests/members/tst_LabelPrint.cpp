@@ -8,12 +8,12 @@
 #include "platform/Printer.h"
 #include "reports/ReportCatalogue.h"
 #include "reports/uAnalyze.h"
+#include "support/ProgramFonts.h"
+#include "support/TestData.h"
 #include "support/TestEnv.h"
 #include "support/TestPrompter.h"
 #include "ui_uLabelPrint.h"
 
-#include <QApplication>
-#include <QDir>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QProcess>
@@ -94,16 +94,17 @@ const Member kMembers[] = {
 
 bool addMember(TDm &dm, const Member &m)
 {
-    TTable *g = dm.DbGomast;
-    const std::pair<const char *, const char *> values[] = {
-        {"Gono", m.gono},     {"Name", m.name},     {"Dmto", m.dmto},     {"Dmyn", "발송함"},
-        {"Post1", m.post1},   {"Juso11", m.juso11}, {"Juso12", m.juso12}, {"Post2", m.post2},
-        {"Juso21", m.juso21}, {"Juso22", m.juso22}, {"Gubun", "기간회원"}};
-    if (!g->append())
-        return false;
-    for (const auto &v : values)
-        g->setText(QString::fromLatin1(v.first), QString::fromUtf8(v.second));
-    return g->post();
+    const auto t = [](const char *text) { return QString::fromUtf8(text); };
+    return TestData::addMember(dm, t(m.gono), t(m.name),
+                               {{"Dmto", t(m.dmto)},
+                                {"Dmyn", t("발송함")},
+                                {"Post1", t(m.post1)},
+                                {"Juso11", t(m.juso11)},
+                                {"Juso12", t(m.juso12)},
+                                {"Post2", t(m.post2)},
+                                {"Juso21", t(m.juso21)},
+                                {"Juso22", t(m.juso22)},
+                                {"Gubun", t("기간회원")}});
 }
 
 // The label window as the analysis window of report 101 opens it; `clerk` works it.
@@ -305,17 +306,6 @@ private slots:
     }
 };
 
-int main(int argc, char *argv[])
-{
-    // the program's font aliases: "굴림" resolves to a Nanum font
-    QDir dir(QStringLiteral(FIT_TEST_SOURCE_DIR));
-    while (!dir.exists(QStringLiteral("app/fonts/fitmora-fonts.conf")) && dir.cdUp()) {
-    }
-    qputenv("FONTCONFIG_FILE",
-            dir.filePath(QStringLiteral("app/fonts/fitmora-fonts.conf")).toUtf8());
-    QApplication app(argc, argv);
-    tst_LabelPrint t;
-    return QTest::qExec(&t, argc, argv);
-}
+FIT_TEST_MAIN_WITH_PROGRAM_FONTS(tst_LabelPrint)
 
 #include "tst_LabelPrint.moc"

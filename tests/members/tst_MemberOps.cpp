@@ -4,6 +4,7 @@
 #include "catalogues/CatalogueOps.h"
 #include "data/uDm.h"
 #include "sales/Deletion.h"
+#include "support/TestData.h"
 #include "support/TestEnv.h"
 
 #include <QCryptographicHash>
@@ -19,17 +20,7 @@ using namespace MemberOps;
 
 namespace {
 
-bool addMember(TDm &dm, const QString &gono, const QString &name, const QVariantMap &extra = {})
-{
-    TTable *g = dm.DbGomast;
-    if (!g->append())
-        return false;
-    g->setText(QStringLiteral("Gono"), gono);
-    g->setText(QStringLiteral("Name"), name);
-    for (auto it = extra.constBegin(); it != extra.constEnd(); ++it)
-        g->setValue(it.key(), it.value());
-    return g->post();
-}
+using TestData::addMember;
 
 bool setReadEnd(TDm &dm, int digits)
 {
@@ -43,19 +34,8 @@ bool setReadEnd(TDm &dm, int digits)
 
 int countWhere(TDm &dm, const QString &table, const QString &where)
 {
-    TQuery q(dm.Database);
-    q.setSql(QStringLiteral("SELECT Count(*) AS CNT FROM %1 WHERE %2").arg(table, where));
-    if (!q.open())
-        qWarning("%s", qPrintable(q.lastError()));
-    return int(q.integer(QStringLiteral("CNT")));
-}
-
-QString storedText(TDm &dm, const QString &sql)
-{
-    TQuery q(dm.Database);
-    q.setSql(sql);
-    q.open();
-    return q.recordCount() ? q.rowValues(0).value(0).toString() : QString();
+    return TestData::count(dm,
+                           QStringLiteral("SELECT Count(*) FROM %1 WHERE %2").arg(table, where));
 }
 
 // history of one member in every table that carries the member number
@@ -169,7 +149,8 @@ private slots:
         QVERIFY(appendNewMember(dm, QStringLiteral("12"), QString(), QDate(2024, 5, 1)).ok);
         g->setText("Gubun", KindGeneral);
         QVERIFY(saveMember(dm, {}, QDate(2024, 5, 1)).ok);
-        QCOMPARE(storedText(dm, "SELECT Gono FROM Gomast WHERE Name = ''"), QStringLiteral("12"));
+        QCOMPARE(TestData::stored(dm, "SELECT Gono FROM Gomast WHERE Name = ''"),
+                 QStringLiteral("12"));
     }
 
     void statusByKind_data()
@@ -218,9 +199,9 @@ private slots:
         dm.DbGomast->setText("Gubun", kind);
         dm.DbGomast->setNum("Jancount", uses);
         QVERIFY(saveMember(dm, {QStringLiteral("1990-01-01"), start, end}, today).ok);
-        QTEST(storedText(dm, "SELECT Status FROM Gomast"), "status");
-        QCOMPARE(storedText(dm, "SELECT StartDate FROM Gomast"), start);
-        QCOMPARE(storedText(dm, "SELECT BirthDay FROM Gomast"), QStringLiteral("1990-01-01"));
+        QTEST(TestData::stored(dm, "SELECT Status FROM Gomast"), "status");
+        QCOMPARE(TestData::stored(dm, "SELECT StartDate FROM Gomast"), start);
+        QCOMPARE(TestData::stored(dm, "SELECT BirthDay FROM Gomast"), QStringLiteral("1990-01-01"));
     }
 
     void missingKindSavesNothing()
@@ -279,7 +260,7 @@ private slots:
         const OpResult r = saveMember(dm, {}, QDate(2024, 5, 1));
         QVERIFY(!r.ok);
         QVERIFY(r.message.contains(QStringLiteral("visit is locked")));
-        QCOMPARE(storedText(dm, "SELECT Name FROM Gomast"), QStringLiteral("홍길동"));
+        QCOMPARE(TestData::stored(dm, "SELECT Name FROM Gomast"), QStringLiteral("홍길동"));
         QCOMPARE(countWhere(dm, "Inout", "Name = '홍길순'"), 0);
         // the form goes on with what was typed
         QCOMPARE(dm.DbGomast->state(), TTable::State::Edit);
@@ -330,7 +311,7 @@ private slots:
         QCOMPARE(g->state(), TTable::State::Edit);
         QCOMPARE(g->text("Gono"), QStringLiteral("00100"));
         QCOMPARE(g->text("imgpath"), QStringLiteral("00100.jpg"));
-        QCOMPARE(storedText(dm, "SELECT Tel1 FROM Gomast WHERE Gono = '00100'"),
+        QCOMPARE(TestData::stored(dm, "SELECT Tel1 FROM Gomast WHERE Gono = '00100'"),
                  QStringLiteral("02-555-1234"));
         for (const QString &t : kHistory) {
             QVERIFY2(countWhere(dm, t, "Gono = '00012'") == 0, qPrintable(t));
@@ -339,7 +320,7 @@ private slots:
         }
         QCOMPARE(countWhere(dm, "Inout", "Gono = '00100'"), 2); // sale and payment
         // only the first locker of the old number follows
-        QCOMPARE(storedText(dm, "SELECT RacaNo FROM Raca WHERE Gono = '00100'"),
+        QCOMPARE(TestData::stored(dm, "SELECT RacaNo FROM Raca WHERE Gono = '00100'"),
                  QStringLiteral("3"));
         QCOMPARE(countWhere(dm, "Raca", "Gono = '00012'"), 1);
         QCOMPARE(countWhere(dm, "Raca", "Gono = ''"), 1);
@@ -439,7 +420,7 @@ private slots:
         const NumberChange c = changeMemberNumber(dm, "00012", newNo);
         QCOMPARE(int(c.outcome), outcome);
 
-        QCOMPARE(storedText(
+        QCOMPARE(TestData::stored(
                      dm, QStringLiteral("SELECT Name FROM Gomast WHERE Gono = '%1'").arg(storedNo)),
                  storedName);
         for (const QString &t : kHistory + QStringList{QStringLiteral("Raca")}) {
@@ -578,14 +559,14 @@ private slots:
         QVERIFY(toggleCloth(dm).ok); // no member: nothing
         QVERIFY(addMember(dm, "00001", "가"));
         QVERIFY(toggleCloth(dm).ok);
-        QCOMPARE(storedText(dm, "SELECT Cloth FROM Gomast"), QStringLiteral("대여"));
+        QCOMPARE(TestData::stored(dm, "SELECT Cloth FROM Gomast"), QStringLiteral("대여"));
         QVERIFY(toggleCloth(dm).ok);
-        QCOMPARE(storedText(dm, "SELECT Cloth FROM Gomast"), QString());
+        QCOMPARE(TestData::stored(dm, "SELECT Cloth FROM Gomast"), QString());
         QVERIFY(dm.DbGomast->edit());
         dm.DbGomast->setText("Cloth", QStringLiteral("분실"));
         QVERIFY(dm.DbGomast->post());
         QVERIFY(toggleCloth(dm).ok);
-        QCOMPARE(storedText(dm, "SELECT Cloth FROM Gomast"), QStringLiteral("분실"));
+        QCOMPARE(TestData::stored(dm, "SELECT Cloth FROM Gomast"), QStringLiteral("분실"));
     }
 
     void nameLookup()
@@ -696,7 +677,7 @@ private slots:
             dm.DbDamdang->setText("Juno", typed);
             QVERIFY(CatalogueOps::postRow(*dm.DbDamdang));
         }
-        QCOMPARE(storedText(dm, QStringLiteral("SELECT Juno FROM %1").arg(table)),
+        QCOMPARE(TestData::stored(dm, QStringLiteral("SELECT Juno FROM %1").arg(table)),
                  QStringLiteral("850101-2******"));
     }
 
@@ -730,7 +711,7 @@ private slots:
             return;
         }
         QCOMPARE(int(c.outcome), int(NumberChange::Outcome::Changed));
-        QCOMPARE(storedText(dm, "SELECT Gono FROM Gomast"), newNo);
+        QCOMPARE(TestData::stored(dm, "SELECT Gono FROM Gomast"), newNo);
         for (const QString &t : kHistory)
             QVERIFY2(countWhere(dm, t, QStringLiteral("Gono = '%1'").arg(newNo)) > 0,
                      qPrintable(t));
@@ -827,7 +808,7 @@ private slots:
             QVERIFY(!r);
             QVERIFY2(r.message.contains("사진 파일을 삭제할 수 없습니다"), qPrintable(r.message));
         }
-        QCOMPARE(storedText(dm, "SELECT imgpath FROM Gomast"), QStringLiteral("00012.jpg"));
+        QCOMPARE(TestData::stored(dm, "SELECT imgpath FROM Gomast"), QStringLiteral("00012.jpg"));
     }
 };
 

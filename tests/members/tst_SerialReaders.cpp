@@ -8,6 +8,7 @@
 #include "data/uDm.h"
 #include "members/uGoFind.h"
 #include "platform/SerialPort.h"
+#include "support/TestData.h"
 #include "support/TestEnv.h"
 #include "support/TestPrompter.h"
 #include "ui_uCustomer.h"
@@ -84,15 +85,6 @@ private:
     int m_fd = -1;
 };
 
-bool addMember(TDm &dm, const QString &gono, const QString &name, const QString &tel1 = {},
-               const QString &mobile = {})
-{
-    TTable *g = dm.DbGomast;
-    return g->append() && g->setText("Gono", gono) && g->setText("Name", name) &&
-           g->setText("Gubun", "기간회원") && g->setText("Tel1", tel1) &&
-           g->setText("HandPhone", mobile) && g->post();
-}
-
 struct Devices
 {
     QString reader = QStringLiteral("NONE");
@@ -117,9 +109,13 @@ struct Desk
         env.createData(QDate(2024, 5, 1));
         dm = &env.dm();
         Login() = LoginState{true, QStringLiteral("직원"), LevelUnrestricted};
-        addMember(*dm, "00012", "김하나", "0229753186", "010-1111-2222");
-        addMember(*dm, "00013", "최열셋", "02-975-3186", "0102468135");
-        addMember(*dm, "00099", "이구구");
+        TestData::addMember(
+            *dm, "00012", "김하나",
+            {{"Gubun", "기간회원"}, {"Tel1", "0229753186"}, {"HandPhone", "010-1111-2222"}});
+        TestData::addMember(
+            *dm, "00013", "최열셋",
+            {{"Gubun", "기간회원"}, {"Tel1", "02-975-3186"}, {"HandPhone", "0102468135"}});
+        TestData::addMember(*dm, "00099", "이구구", {{"Gubun", "기간회원"}});
         TTable *s = dm->DbSetUp;
         s->edit();
         s->setText("Reader", devices.reader);

@@ -15,6 +15,7 @@
 #include "reports/uFillter.h"
 #include "reports/uSelectDate.h"
 #include "reports/uSelectDateProgram.h"
+#include "support/ProgramFonts.h"
 #include "support/TestEnv.h"
 #include "support/TestPrompter.h"
 #include "ui_uAnalyze.h"
@@ -821,17 +822,6 @@ private slots:
     }
 };
 
-int main(int argc, char *argv[])
-{
-    // the program's font aliases: "굴림" resolves to NanumGothic
-    QDir dir(QStringLiteral(FIT_TEST_SOURCE_DIR));
-    while (!dir.exists(QStringLiteral("app/fonts/fitmora-fonts.conf")) && dir.cdUp()) {
-    }
-    qputenv("FONTCONFIG_FILE",
-            dir.filePath(QStringLiteral("app/fonts/fitmora-fonts.conf")).toUtf8());
-    QApplication app(argc, argv);
-    tst_Analyze t;
-    return QTest::qExec(&t, argc, argv);
-}
+FIT_TEST_MAIN_WITH_PROGRAM_FONTS(tst_Analyze)
 
 #include "tst_Analyze.moc"

@@ -4,6 +4,7 @@
 // every table to prove an operation left nothing behind, and failures injected by triggers.
 
 #include "data/uDm.h"
+#include "support/TestData.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -12,27 +13,13 @@
 
 namespace SalesTest {
 
-// Adds a member and makes it current. Totals start at 0 unless given.
+// The members of the sales tests start as new members do (TestData::addNewMember), a
+// general member unless a kind is given; the member is current afterwards.
 inline bool addMember(TDm &dm, const QString &gono, const QString &name,
                       const QString &kind = QStringLiteral("일반회원"),
                       const QVariantMap &fields = {})
 {
-    TTable *m = dm.DbGomast;
-    if (!m->append())
-        return false;
-    m->setText(QStringLiteral("Gono"), gono);
-    m->setText(QStringLiteral("Name"), name);
-    m->setText(QStringLiteral("Gubun"), kind);
-    for (const char *f : {"OutPay", "MiPay", "BonusJanPay", "Incount", "Outcount", "Jancount"})
-        m->setNum(QString::fromLatin1(f), 0.0);
-    m->setText(QStringLiteral("Status"), kind == QStringLiteral("일반회원")
-                                             ? QStringLiteral("Anyall")
-                                             : QStringLiteral("False"));
-    for (auto it = fields.cbegin(); it != fields.cend(); ++it)
-        m->setValue(it.key(), it.value());
-    if (!m->post())
-        return false;
-    return m->locate(QStringLiteral("Gono"), gono);
+    return TestData::addNewMember(dm, gono, name, kind, fields);
 }
 
 inline bool selectMember(TDm &dm, const QString &gono)
@@ -95,14 +82,7 @@ inline QString snapshot(TDm &dm)
     while (tables.next()) {
         const QString name = tables.value(0).toString();
         out << QStringLiteral("## ") + name;
-        QSqlQuery q(dm.Database.db());
-        q.exec(QStringLiteral("SELECT * FROM \"%1\" ORDER BY rowid").arg(name));
-        while (q.next()) {
-            QStringList cells;
-            for (int i = 0; i < q.record().count(); ++i)
-                cells << q.value(i).toString();
-            out << cells.join(QLatin1Char('|'));
-        }
+        out << TestData::rows(dm, QStringLiteral("SELECT * FROM \"%1\" ORDER BY rowid").arg(name));
     }
     return out.join(QLatin1Char('\n'));
 }

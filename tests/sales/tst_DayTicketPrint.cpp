@@ -4,6 +4,7 @@
 #include "sales/SalesTestData.h"
 #include "sales/uDayIn.h"
 #include "sales/uDayInPrint.h"
+#include "support/ProgramFonts.h"
 #include "support/TestEnv.h"
 #include "support/TestPrompter.h"
 #include "ui_uDayIn.h"
@@ -11,7 +12,6 @@
 #include "uicommon/AmountField.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QProcess>
@@ -284,17 +284,6 @@ private slots:
     }
 };
 
-int main(int argc, char *argv[])
-{
-    // the program's font aliases: "굴림체" and friends resolve to the Nanum fonts
-    QDir dir(QStringLiteral(FIT_TEST_SOURCE_DIR));
-    while (!dir.exists(QStringLiteral("app/fonts/fitmora-fonts.conf")) && dir.cdUp()) {
-    }
-    qputenv("FONTCONFIG_FILE",
-            dir.filePath(QStringLiteral("app/fonts/fitmora-fonts.conf")).toUtf8());
-    QApplication app(argc, argv);
-    tst_DayTicketPrint t;
-    return QTest::qExec(&t, argc, argv);
-}
+FIT_TEST_MAIN_WITH_PROGRAM_FONTS(tst_DayTicketPrint)
 
 #include "tst_DayTicketPrint.moc"

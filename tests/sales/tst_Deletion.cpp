@@ -16,15 +16,7 @@ using namespace SalesTest;
 
 namespace {
 
-bool addRow(TTable *t, const QVariantMap &fields)
-{
-    if (!t->append())
-        return false;
-    for (auto it = fields.cbegin(); it != fields.cend(); ++it)
-        if (!t->setValue(it.key(), it.value()))
-            return false;
-    return t->post();
-}
+using TestData::addRow;
 
 QVariantMap totals(TDm &dm, const QString &gono)
 {

@@ -4,10 +4,10 @@
 #include "data/uDm.h"
 #include "members/MemberOps.h"
 
+#include "support/TestData.h"
 #include "support/TestEnv.h"
 
 #include <QSqlQuery>
-#include <QSqlRecord>
 #include <QTest>
 
 namespace {
@@ -19,14 +19,7 @@ QString u(const char *text)
 
 bool addMember(TDm &dm, const QString &gono, const QString &kind, const QString &status)
 {
-    TTable *g = dm.DbGomast;
-    if (!g->append())
-        return false;
-    g->setText("Gono", gono);
-    g->setText("Name", u("홍길동"));
-    g->setText("Gubun", kind);
-    g->setText("Status", status);
-    return g->post();
+    return TestData::addMember(dm, gono, u("홍길동"), {{"Gubun", kind}, {"Status", status}});
 }
 
 struct Span
@@ -61,22 +54,7 @@ struct Stored
     bool operator==(const Stored &) const = default;
 };
 
-QStringList rows(TDm &dm, const QString &sql)
-{
-    QStringList out;
-    QSqlQuery q(dm.Database.db());
-    if (!q.exec(sql))
-        return {QStringLiteral("error")};
-    while (q.next()) {
-        QStringList cells;
-        for (int i = 0; i < q.record().count(); ++i)
-            cells << (q.value(i).typeId() == QMetaType::Double
-                          ? QString::number(q.value(i).toDouble(), 'g', 15)
-                          : q.value(i).toString());
-        out << cells.join('|');
-    }
-    return out;
-}
+using TestData::rows;
 
 Stored stored(TDm &dm)
 {

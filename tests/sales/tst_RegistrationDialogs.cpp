@@ -12,13 +12,12 @@
 #include "uicommon/DbGrid.h"
 #include "uicommon/PickList.h"
 
+#include "support/TestData.h"
 #include "support/TestEnv.h"
 #include "support/TestPrompter.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <QTest>
 
 namespace {
@@ -30,22 +29,7 @@ QString u(const char *text)
 
 const QDateTime kNow(QDate(2008, 1, 20), QTime(14, 30, 12));
 
-QStringList rows(TDm &dm, const QString &sql)
-{
-    QStringList out;
-    QSqlQuery q(dm.Database.db());
-    if (!q.exec(sql))
-        return {QStringLiteral("error")};
-    while (q.next()) {
-        QStringList cells;
-        for (int i = 0; i < q.record().count(); ++i)
-            cells << (q.value(i).typeId() == QMetaType::Double
-                          ? QString::number(q.value(i).toDouble(), 'g', 15)
-                          : q.value(i).toString());
-        out << cells.join('|');
-    }
-    return out;
-}
+using TestData::rows;
 
 QStringList allTables(TDm &dm)
 {
@@ -72,13 +56,8 @@ class tst_RegistrationDialogs : public QObject
 
     void addMember(const QString &kind)
     {
-        TTable *g = m_dm->DbGomast;
-        QVERIFY(g->append());
-        g->setText("Gono", "00001");
-        g->setText("Name", u("홍길동"));
-        g->setText("Gubun", kind);
-        g->setText("Status", "False");
-        QVERIFY(g->post());
+        QVERIFY(TestData::addMember(*m_dm, "00001", u("홍길동"),
+                                    {{"Gubun", kind}, {"Status", "False"}}));
     }
     void addCatalogue()
     {

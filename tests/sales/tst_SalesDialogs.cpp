@@ -12,6 +12,7 @@
 #include "sales/uInpay.h"
 #include "sales/uManRaca.h"
 #include "sales/uRacaBoard.h"
+#include "support/DialogDriver.h"
 #include "support/TestEnv.h"
 #include "support/TestPrompter.h"
 #include "ui_uDansunPay.h"
@@ -30,6 +31,7 @@
 #include <QTest>
 
 using namespace SalesTest;
+using DialogDriver::showActive;
 
 namespace {
 
@@ -44,15 +46,6 @@ bool addProduct(TDm &dm, const QString &code, const QString &name, double pay)
     TTable *s = dm.DbSangMast;
     return s->append() && s->setText("SangCode", code) && s->setText("SangPumName", name) &&
            s->setNum("Pay", pay) && s->post();
-}
-
-// shows the dialog as the active window, so that focus moves as it does at the desk
-bool showActive(QWidget &w)
-{
-    w.show();
-    QApplication::setActiveWindow(&w);
-    w.activateWindow();
-    return QTest::qWaitForWindowActive(&w);
 }
 
 // leaves `edit` with Enter, as the desk does

@@ -4,6 +4,8 @@
 // masked field focused by the program takes typed digits from its first free place.
 #include "uicommon/KeyNav.h"
 
+#include "support/DialogDriver.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -13,6 +15,8 @@
 #include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
+
+using DialogDriver::showActive;
 
 namespace {
 
@@ -64,13 +68,6 @@ struct Form
         return QStringLiteral("none");
     }
 };
-
-bool showActive(QWidget &w)
-{
-    w.show();
-    w.activateWindow();
-    return QTest::qWaitForWindowActive(&w);
-}
 
 } // namespace
 

@@ -2,11 +2,11 @@
 // on a message shown with the question mark (the number-change "exists" box).
 #include "uicommon/WidgetPrompter.h"
 
+#include "support/DialogDriver.h"
+
 #include <QAbstractButton>
-#include <QApplication>
 #include <QMessageBox>
 #include <QTest>
-#include <QTimer>
 
 class tst_WidgetPrompter : public QObject
 {
@@ -32,19 +32,19 @@ private slots:
         QFETCH(QStringList, buttons);
         WidgetPrompter prompter;
         QStringList seen;
-        QTimer::singleShot(0, [&] {
-            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-            if (!box)
-                return;
-            for (QAbstractButton *b : box->buttons())
-                seen << b->text();
-            box->buttons().first()->click();
-        });
         const QString text = QStringLiteral("이미 있는 번호입니다.\r\r다른 번호를 입력하세요");
-        if (question)
-            prompter.ask(Prompter::Kind(kind), text);
-        else
-            prompter.message(Prompter::Kind(kind), text);
+        DialogDriver::openAndDrive<QMessageBox>(
+            [&] {
+                if (question)
+                    prompter.ask(Prompter::Kind(kind), text);
+                else
+                    prompter.message(Prompter::Kind(kind), text);
+            },
+            [&](QMessageBox *box) {
+                for (QAbstractButton *b : box->buttons())
+                    seen << b->text();
+                box->buttons().first()->click();
+            });
         seen.sort();
         buttons.sort();
         QCOMPARE(seen, buttons);
