@@ -99,10 +99,8 @@ QWidget *keyTarget()
     if (QWidget *popup = QApplication::activePopupWidget())
         return popup->focusWidget() ? popup->focusWidget() : popup;
     QWidget *window = QApplication::activeModalWidget();
-    if (window && !window->isActiveWindow()) {
-        window->activateWindow();
-        QTest::qWaitFor([window] { return window->isActiveWindow(); });
-    }
+    if (window && !window->isActiveWindow())
+        activate(window);
     return keyboardTarget();
 }
 

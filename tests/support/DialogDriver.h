@@ -24,6 +24,17 @@ inline bool showActive(QWidget &w)
     return QTest::qWaitForWindowActive(&w);
 }
 
+// Makes a window the active one, as a window manager would (the offscreen platform leaves
+// that to the window manager there is none of); false when it does not become active.
+inline bool activate(QWidget *window)
+{
+    window->activateWindow();
+    if (QTest::qWaitFor([window] { return window->isActiveWindow(); }))
+        return true;
+    qWarning("%s did not become active", window->metaObject()->className());
+    return false;
+}
+
 // The keyboard: every key goes to the widget that has the focus.
 inline QWidget *focused()
 {
@@ -44,8 +55,7 @@ inline QWidget *keyboardTarget()
     }
     if (!window)
         return nullptr;
-    window->activateWindow();
-    QTest::qWaitFor([window] { return window->isActiveWindow(); });
+    activate(window);
     return focused();
 }
 
@@ -94,10 +104,7 @@ bool openAndDrive(const std::function<void()> &open, std::function<void(Dialog *
             qWarning("the expected dialog is not open");
             return;
         }
-        // the offscreen platform leaves activation to the window manager there is none of
-        dlg->activateWindow();
-        if (!QTest::qWaitFor([dlg] { return dlg->isActiveWindow(); }))
-            qWarning("the dialog did not become active");
+        activate(dlg);
         drive(dlg);
         if (dlg->isVisible())
             dlg->reject();
